@@ -1,0 +1,162 @@
+#include "e2e/FrontEnd.h"
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+
+namespace
+{
+/// A settings file with lines that are neither sections nor keys, a NUL byte, a frame rate below 1
+/// and a number beyond 32 bits.
+std::string DamagedIni()
+{
+	return std::string("[Window]\nWidth=800\nHeight=600\nFPS=0\n%%% not a setting\n[GUI]\nDoubleClick")
+		+ '\0' + "Frame=12\nMessageTimeoutFrame=99999999999\n";
+}
+
+/// A copy of the sample under another name and title whose area data is cut off in the middle.
+void AddBrokenScenario(const TPlayFolder& folder)
+{
+	namespace fs = boost::filesystem;
+	fs::copy(folder / "Scenario/Default", folder / "Scenario/Broken", fs::copy_options::recursive);
+	folder.Write("Scenario/Broken/Scenario.xml",
+		"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<Scenario><Title>Broken copy</Title></Scenario>\n");
+	folder.Write("Scenario/Broken/Data/AreaData.xml", "<?xml version=\"1.0\" ?>\n<AreaList><Area id=\"A01\"><Na");
+}
+
+/// The sample's opening calls two engine functions with arguments of the wrong type first.
+void AddWrongCalls(const TPlayFolder& folder)
+{
+	const std::string script = "Scenario/Default/Script/EventScript.lua";
+	std::string text = folder.Read(script);
+	const std::string anchor = "local window = api_window_new()\n";
+	const std::size_t at = text.find(anchor);
+	ASSERT_NE(at, std::string::npos);
+	text.insert(at + anchor.size(),
+		"\tapi_scenario_get_area_allchara({})\n\tapi_window_set_titlebarheight(window, \"none\")\n");
+	folder.Write(script, text);
+}
+
+/// Whether a line of the file holds both texts.
+bool Names(const TPlayFolder& folder, const std::string& file, const std::string& text, const std::string& name)
+{
+	std::istringstream lines(folder.Read(file));
+	std::string line;
+	while (std::getline(lines, line))
+		if (line.find(text) != std::string::npos && line.find(name) != std::string::npos)
+			return true;
+	return false;
+}
+
+/// Text in the part of a save row from the given offset on, the width long.
+bool RowText(const TShot& shot, const TSaveLoadScreen& slots, int slot, int from, int width)
+{
+	const TRect row = slots.Row(slot);
+	return HasText(shot, {row.X + from, row.Y, width, row.H});
+}
+
+/// The opening's wrong calls are warned of with the script's name, in the script log and the main log.
+void ExpectWrongCallsNamed(const TPlayFolder& folder)
+{
+	const std::string script = "Default/Script/EventScript.lua";
+	EXPECT_TRUE(Names(folder, "_lualog.txt", "api_scenario_get_area_allchara (Line 32) in", script));
+	EXPECT_TRUE(Names(folder, "log.txt", "Line 33 : `anonymous-namespace'::api_window_set_titlebarheight", script));
+}
+
+/// The scenario select lists the broken copy (first by folder name) and the sample, not the unreadable
+/// one; the broken copy's chapter is refused with an Error dialog, and the sample's reaches the world map.
+void PlayPastTheBrokenScenarios(TFrontEndRun& run, const TPlayFolder& folder)
+{
+	TPlayer& player = run.Player();
+	ASSERT_TRUE(run.OpenScenarioSelect("scenario_select"));
+	const TScenarioSelectScreen select(player);
+	EXPECT_TRUE(HasText(player.Shot(), select.ScenarioRow(1)));
+	EXPECT_FALSE(HasText(player.Shot(), select.ScenarioRow(2)));
+	EXPECT_TRUE(Names(folder, "log.txt", "XML Parse Error", "Unreadable/Scenario.xml"));
+	run.PickChapter(select, 0);
+	ASSERT_FALSE(::testing::Test::HasFatalFailure());
+	ASSERT_TRUE(run.ClickAndSee(select.Start(), "broken_refused",
+		[&](const TShot& shot) { return ShowsDialog(player, shot); }));
+	EXPECT_TRUE(Names(folder, "log.txt", "XML parse error", "Broken/Data/AreaData.xml"));
+	ASSERT_TRUE(run.CloseDialog("broken_dialog_closed"));
+	run.ChapterToWorldMap(1);
+}
+
+/// Opens the load list with the button: the good save in slot 0 shows its date and summary, the damaged
+/// slot 1 the short "互換性が無いか、破損したデータ", the empty slot 2 "データなし". Choosing slot 1 gives an
+/// Error dialog naming the file, above all else; once its OK is clicked, the window shows what the check
+/// looks for.
+void RefuseTheDamagedSlot(TFrontEndRun& run, const TPlayFolder& folder, const TRect& button,
+	const std::string& name, const std::function<bool(const TShot&)>& goesOn)
+{
+	const TSaveLoadScreen slots(run.Player());
+	ASSERT_TRUE(run.OpenSlots(button, name + "_list"));
+	ASSERT_TRUE(run.See(name + "_rows", [&](const TShot& shot) {
+		return RowText(shot, slots, 0, 300, 300) && RowText(shot, slots, 1, 150, 90)
+			&& !RowText(shot, slots, 1, 300, 300) && !RowText(shot, slots, 2, 150, 400);
+	}));
+	EXPECT_TRUE(Names(folder, "log.txt", "XML parse error", "Save/save01.xml"));
+	ASSERT_TRUE(run.UseSlot(1, name + "_refused", [&](const TShot& shot) { return ShowsDialog(run.Player(), shot); }));
+	EXPECT_TRUE(Names(folder, "log.txt", "を読み込めませんでした。", "Save/save01.xml"));
+	ASSERT_TRUE(run.ClickAndSee(TMessageScreen(run.Player()).Ok(), name + "_dialog_closed",
+		[&](const TShot& shot) { return !ShowsDialog(run.Player(), shot); }));
+	ASSERT_TRUE(run.See(name + "_goes_on", goesOn));
+}
+}
+
+// A damaged settings file, a scenario whose area data is broken, one whose title file is broken, a
+// damaged save slot and an opening script that calls the engine wrongly: each is named in the logs,
+// the broken ones are refused with an Error dialog, and the sample still plays, saves and loads, in
+// the game and after a restart.
+TEST(BadInputPlay, DamagedFilesAreNamedAndTheGameGoesOn)
+{
+	const double started = Seconds();
+	TPlayFolder folder("bad_input");
+	folder.Write("morvaleth.ini", DamagedIni());
+	AddBrokenScenario(folder);
+	folder.Write("Scenario/Unreadable/Scenario.xml", "<?xml version=\"1.0\" ?>\n<Scenario><Title>Unreadable</Ti");
+	AddWrongCalls(folder);
+	KeepThePeace(folder);
+	ASSERT_FALSE(::testing::Test::HasFatalFailure());
+	double startUp = 0;
+	long peak = 0;
+	{
+		TFrontEndRun run(folder, "bad_input");
+		startUp = run.StartToMenu();
+		EXPECT_TRUE(Names(folder, "log.txt", "FPS=0 is below 1", "morvaleth.ini"));
+		EXPECT_TRUE(Names(folder, "log.txt", "MessageTimeoutFrame=99999999999 is out of range", "morvaleth.ini"));
+		EXPECT_TRUE(Names(folder, "log.txt", "line(s) from line 5 on", "morvaleth.ini"));
+		PlayPastTheBrokenScenarios(run, folder);
+		ASSERT_FALSE(::testing::Test::HasFatalFailure());
+		ExpectWrongCallsNamed(folder);
+
+		TPlayer& player = run.Player();
+		const TWorldScreen world(player);
+		ASSERT_TRUE(run.OpenSlots(world.Save(), "save_list"));
+		ASSERT_TRUE(run.UseSlot(0, "saved", [&](const TShot& shot) { return ShowsPlayersTurn(player, shot); }));
+		ASSERT_NE(folder.Read("Save/save00.xml").find("<Digest>"), std::string::npos);
+		folder.Write("Save/save01.xml", "<?xml version=\"1.0\" ?>\n<MorvalethSave><Date>2026/01/0");
+		const TShot firstTurn = player.Shot();
+		RefuseTheDamagedSlot(run, folder, world.Load(), "load", [&](const TShot& shot) {
+			return ShowsPlayersTurn(player, shot) && shot.ChangedShare(firstTurn, world.MasterName()) == 0.0;
+		});
+		ASSERT_FALSE(::testing::Test::HasFatalFailure());
+		peak = run.CloseWindow();
+	}
+	TFrontEndRun again(folder, "bad_input_continue");
+	again.StartToMenu();
+	const TRect continueButton = TStartMenuScreen(again.Player()).Continue();
+	RefuseTheDamagedSlot(again, folder, continueButton, "continue",
+		[&](const TShot& shot) { return ShowsStartMenuAlone(again.Player(), shot); });
+	ASSERT_FALSE(::testing::Test::HasFatalFailure());
+	ASSERT_TRUE(again.OpenSlots(continueButton, "continue_list_again"));
+	ASSERT_TRUE(again.UseSlot(0, "continued", [&](const TShot& shot) { return ShowsOpening(again.Player(), shot); }));
+	ASSERT_TRUE(again.PlayThroughOpening("continued"));
+	ExpectWrongCallsNamed(folder);
+	peak = std::max(peak, again.CloseWindow());
+	std::printf("bad input run: start-up to the start menu %.3f s, wall time %.1f s, peak memory %ld kB\n", startUp,
+		Seconds() - started, peak);
+}
