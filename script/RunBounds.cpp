@@ -22,6 +22,8 @@ using TClock = std::chrono::steady_clock;
 long long g_RunBudget = RUN_INSTRUCTION_BUDGET;
 std::chrono::milliseconds g_RunDeadline = RUN_DEADLINE;
 std::chrono::milliseconds g_CloseDeadline = RUN_DEADLINE / 10;
+std::chrono::milliseconds g_RunBackstop = RUN_DEADLINE * WAIT_BACKSTOP_FACTOR;
+std::chrono::milliseconds g_CloseBackstop = g_CloseDeadline * WAIT_BACKSTOP_FACTOR;
 std::size_t g_MemoryLimit = SCRIPT_MEMORY_LIMIT;
 /// Bytes held by all script states together.
 std::size_t g_ScriptBytes = 0;
@@ -69,10 +71,10 @@ TBoundTime ThreadNow(std::chrono::milliseconds cpu)
 	return {read.cpu + (wall - read.wall), wall};
 }
 
-/// The deadline of a section that starts at now and may spend cpu, with its backstop.
-TBoundTime After(const TBoundTime& now, std::chrono::milliseconds cpu)
+/// The deadline of a section that starts at now and may spend cpu, or last wall while it waits.
+TBoundTime After(const TBoundTime& now, std::chrono::milliseconds cpu, std::chrono::milliseconds wall)
 {
-	return {now.cpu + cpu, now.wall + cpu * WAIT_BACKSTOP_FACTOR};
+	return {now.cpu + cpu, now.wall + wall};
 }
 
 /// The sooner of two deadlines on each clock.
@@ -112,7 +114,7 @@ std::string CpuStopText(const std::string& outerRun = std::string())
 std::string WaitStopText(const std::string& outerRun = std::string())
 {
 	return FormatText("%sシステムの処理を待つなどして、経過時間が %g 秒を超えたため実行を止めました。",
-		outerRun.empty() ? "" : outerRun + " が、", (g_RunDeadline * WAIT_BACKSTOP_FACTOR).count() / 1000.0);
+		outerRun.empty() ? "" : outerRun + " が、", g_RunBackstop.count() / 1000.0);
 }
 
 /// The texts of the stops, kept where Lua's pointers to them stay valid.
@@ -345,14 +347,22 @@ void SetRunInstructionBudget(long long instructions)
 void SetRunDeadline(std::chrono::milliseconds deadline)
 {
 	g_RunDeadline = deadline;
-	g_CloseDeadline = deadline / 10;
 	g_StopText = CpuStopText();
-	g_WaitText = WaitStopText();
+	SetCloseDeadline(deadline / 10);
+	SetWaitBackstops(deadline * WAIT_BACKSTOP_FACTOR, g_CloseBackstop);
 }
 
 void SetCloseDeadline(std::chrono::milliseconds deadline)
 {
 	g_CloseDeadline = deadline;
+	g_CloseBackstop = deadline * WAIT_BACKSTOP_FACTOR;
+}
+
+void SetWaitBackstops(std::chrono::milliseconds run, std::chrono::milliseconds close)
+{
+	g_RunBackstop = run;
+	g_CloseBackstop = close;
+	g_WaitText = WaitStopText();
 }
 
 void SetScriptMemoryLimit(std::size_t bytes)
@@ -405,12 +415,12 @@ TRunBounds::TRunBounds(TBoundsFor what, const TRunName& run)
 		g_OutermostRun = &m_Run;
 		const std::chrono::milliseconds cpu = close ? g_CloseDeadline : g_RunDeadline;
 		const TBoundTime now = ThreadNow(cpu);
-		m_Deadline = After(now, cpu);
+		m_Deadline = After(now, cpu, close ? g_CloseBackstop : g_RunBackstop);
 		Watchdog().Publish({g_StopText.c_str(), g_WaitText.c_str()});
 		Watchdog().Arm(m_Deadline, now);
 	} else if (close) {
 		const TBoundTime now = ThreadNow(g_CloseDeadline);
-		m_Deadline = Earlier(m_OuterDeadline, After(now, g_CloseDeadline));
+		m_Deadline = Earlier(m_OuterDeadline, After(now, g_CloseDeadline, g_CloseBackstop));
 		if (!(m_Deadline == m_OuterDeadline))
 			Watchdog().Arm(m_Deadline, now);
 	} else {

@@ -33,8 +33,12 @@ void SetRunInstructionBudget(long long instructions);
 /// Sets the CPU time of the runs that start from now on (RUN_DEADLINE at start), and a tenth of it as a state's
 /// close's; each has a backstop WAIT_BACKSTOP_FACTOR times as long.
 void SetRunDeadline(std::chrono::milliseconds deadline);
-/// Sets the CPU time of the states' closes that start from now on, leaving the runs' own.
+/// Sets the CPU time of the states' closes that start from now on, leaving the runs' own, with a backstop
+/// WAIT_BACKSTOP_FACTOR times as long.
 void SetCloseDeadline(std::chrono::milliseconds deadline);
+/// Sets the wall-clock backstops of the runs and of the closes that start from now on, leaving their CPU times:
+/// a test that names the bound which stops a run puts the other out of reach.
+void SetWaitBackstops(std::chrono::milliseconds run, std::chrono::milliseconds close);
 /// Sets the memory limit of the script states (SCRIPT_MEMORY_LIMIT at start).
 void SetScriptMemoryLimit(std::size_t bytes);
 

@@ -16,14 +16,21 @@
 
 struct lua_State;
 
+/// A time bound no run of a test reaches, however busy the machine.
+constexpr std::chrono::hours UNREACHED_BOUND(10);
+
 /// Bounds of the script runs that start while it lives, put back to the program's own at its end. A short
 /// deadline belongs only around a run that must be stopped; a run that must succeed runs under the program's.
+/// The runs' and closes' wall-clock backstops are out of reach meanwhile: the run is stopped by its CPU time, its
+/// memory or its instructions, as the test names, and a thread that gets a sliver of a core still meets that bound
+/// first. A test of the backstop sets it anew (SetWaitBackstops) inside.
 struct TScopedScriptBounds
 {
 	TScopedScriptBounds(std::chrono::milliseconds deadline, std::size_t memory,
 		long long instructions = RUN_INSTRUCTION_BUDGET)
 	{
 		SetRunDeadline(deadline);
+		SetWaitBackstops(UNREACHED_BOUND, UNREACHED_BOUND);
 		SetScriptMemoryLimit(memory);
 		SetRunInstructionBudget(instructions);
 	}

@@ -183,7 +183,7 @@ const std::size_t TEST_MEMORY = std::size_t(32) << 20;
 /// The deadline of a run that must be stopped by time; no run that must succeed runs under it.
 const std::chrono::milliseconds SHORT_DEADLINE(100);
 /// A deadline no run of a test reaches: the run must end by another bound.
-const std::chrono::hours NO_DEADLINE(10);
+const std::chrono::hours NO_DEADLINE = UNREACHED_BOUND;
 
 // to_zero(file) points the open file at /dev/zero, a device that hands out NULs for ever, which no script can
 // open itself.
@@ -791,7 +791,7 @@ int HeldWork(lua_State* L)
 
 // The time bound counts the CPU time the run or the close spends, never the time it waits on the system: a wait
 // past the CPU time goes on, with a wall-clock backstop ten times as long, past which it is stopped as soon as
-// the call returns. The waits that must end their own way run far from the backstop and spend next to no CPU.
+// the call returns. The waits that must end their own way have no backstop and spend next to no CPU.
 TEST_F(LuaHost, TheTimeBoundCountsCpuTimeAndABackstopTenTimesAsLongStopsAWait)
 {
 	struct TWait
@@ -825,6 +825,11 @@ TEST_F(LuaHost, TheTimeBoundCountsCpuTimeAndABackstopTenTimesAsLongStopsAWait)
 		{
 			const TScopedScriptBounds bounds(run ? wait.cpu : RUN_DEADLINE, SCRIPT_MEMORY_LIMIT);
 			SetCloseDeadline(run ? RUN_DEADLINE / 10 : wait.cpu);
+			// A wait that must end its own way has no backstop to meet, however long a busy machine makes it; one
+			// that must be stopped meets the program's own, its CPU time out of reach of a sleep.
+			const std::chrono::milliseconds backstop =
+				wait.stopped ? wait.cpu * WAIT_BACKSTOP_FACTOR : std::chrono::milliseconds(UNREACHED_BOUND);
+			SetWaitBackstops(run ? backstop : UNREACHED_BOUND, run ? UNREACHED_BOUND : backstop);
 			if (run)
 				EXPECT_EQ(!wait.stopped, manager.CallFunction("waits", {std::to_string(wait.waitMs)})) << wait.waitMs;
 			else
@@ -845,6 +850,8 @@ TEST_F(LuaHost, ARunHeldUpByABusyMachineEndsItsOwnWay)
 	Load(manager, "function work() return held_work() end\n");
 	lua_register(manager.GetState(), "held_work", HeldWork);
 	const THangWatchdog watchdog("the held run");
+	// The backstop, which a starved machine could reach, is out of the way: the run must not meet its CPU time.
+	const TScopedScriptBounds bounds(RUN_DEADLINE, SCRIPT_MEMORY_LIMIT);
 	TProcessHold hold(std::chrono::milliseconds(3000));
 	g_Hold = &hold;
 	EXPECT_TRUE(manager.CallFunction("work")) << m_Log.Text();
