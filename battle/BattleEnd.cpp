@@ -23,7 +23,7 @@ bool TBattleMapLogic::CheckDeath()
 	m_DeadList.clear();
 	if (text.empty())
 		return false;
-	// Shown unwatched too; it closes by itself after its time-out.
+	// Shown unwatched too, unless the player stopped watching; it closes by itself after its time-out.
 	ShowNotice(text);
 	m_State = STATE_DEATH_MESSAGE;
 	return true;
