@@ -23,8 +23,8 @@ bool TBattleMapLogic::CheckDeath()
 	m_DeadList.clear();
 	if (text.empty())
 		return false;
-	// Shown unwatched too; it closes by itself after its time-out.
-	m_View.ShowMessage(text);
+	// Shown unwatched too, unless the player stopped watching; it closes by itself after its time-out.
+	ShowNotice(text);
 	m_State = STATE_DEATH_MESSAGE;
 	return true;
 }
@@ -42,7 +42,7 @@ bool TBattleMapLogic::CheckVictory()
 	m_Winner = side < 0 ? 0 : side;
 	if (m_Watching) {
 		const int master = m_Field.masters[m_Winner];
-		m_View.ShowMessage(master < 0
+		ShowNotice(master < 0
 				? std::string("中立軍の勝利です")
 				: FormatText("%s軍の勝利です", m_Data.GetMasterData(m_Game.GetMaster(master).DataIndex).Name));
 	}
@@ -91,7 +91,7 @@ void TBattleMapLogic::ReachTurnLimit()
 	m_Hovered = TCharaRef();
 	m_View.HideCharaList();
 	m_Winner = 0;
-	m_View.ShowMessage(FormatText("%dターンが経過しました", g_Config.GetIntValue(CONFIG_TURN_MAX)));
+	ShowNotice(FormatText("%dターンが経過しました", g_Config.GetIntValue(CONFIG_TURN_MAX)));
 	m_State = STATE_TURN_LIMIT;
 }
 
@@ -104,13 +104,27 @@ void TBattleMapLogic::MessageStep()
 		m_State = STATE_MAIN;
 		break;
 	case STATE_TURN_LIMIT:
-		m_View.ShowMessage("攻撃軍は退却します");
+		ShowNotice("攻撃軍は退却します");
 		m_State = STATE_RETREAT;
 		break;
 	default:
 		EndBattle();
 		break;
 	}
+}
+
+// A battle the player stopped watching runs on behind the world map, where its notices would stand over
+// another turn's screen: it goes on without them.
+void TBattleMapLogic::ShowNotice(const std::string& text)
+{
+	if (!m_WatchingStopped)
+		m_View.ShowMessage(text);
+}
+
+bool TBattleMapLogic::IsNoticeState() const
+{
+	return m_State == STATE_DEATH_MESSAGE || m_State == STATE_TURN_LIMIT || m_State == STATE_RETREAT
+		|| m_State == STATE_VICTORY;
 }
 
 void TBattleMapLogic::EndBattle()

@@ -48,11 +48,11 @@ bool IsAlive(const TCharaInstance& chara)
 
 TBattleMapLogic::TBattleMapLogic(TBattleView& view, const TMorvalethData& data, TMorvalethGame& game)
 	: m_View(view), m_Data(data), m_Game(game), m_ScriptAPI(nullptr), m_Selection(0, 0), m_MoveLayer(0, 0),
-	  m_FromLayer(0, 0), m_State(STATE_IDLE), m_Watching(false), m_Failed(false), m_Winner(0), m_SpeedLevel(1),
-	  m_FramesPerCell(FRAMES_PER_CELL[0]), m_AttackFrames(ATTACK_FRAMES[0]), m_Area(-1), m_PlacingSide(0),
-	  m_PlacingIndex(0), m_PlacementSelected(-1), m_DefendersRoom(0), m_Commandable(false), m_Moved(false),
-	  m_ComputerFrames(0), m_MoveFrame(0), m_MoveFrames(0), m_LastTarget{-1, 0}, m_WaitCounter(0),
-	  m_ProgressPhase(0), m_ProgressDelay(-1), m_DelayUnit(0)
+	  m_FromLayer(0, 0), m_State(STATE_IDLE), m_Watching(false), m_WatchingStopped(false), m_Failed(false),
+	  m_Winner(0), m_SpeedLevel(1), m_FramesPerCell(FRAMES_PER_CELL[0]), m_AttackFrames(ATTACK_FRAMES[0]),
+	  m_Area(-1), m_PlacingSide(0), m_PlacingIndex(0), m_PlacementSelected(-1), m_DefendersRoom(0),
+	  m_Commandable(false), m_Moved(false), m_ComputerFrames(0), m_MoveFrame(0), m_MoveFrames(0),
+	  m_LastTarget{-1, 0}, m_WaitCounter(0), m_ProgressPhase(0), m_ProgressDelay(-1), m_DelayUnit(0)
 {
 	m_Field.data = &data;
 }
@@ -84,6 +84,7 @@ bool TBattleMapLogic::Start(TBattleMap& map, const std::vector<std::vector<TChar
 	m_Failed = false;
 	m_Winner = 0;
 	m_Watching = false;
+	m_WatchingStopped = false;
 	m_Field.map = &map;
 	if (!CheckBattleArguments(sides, masters, sources)) {
 		Fail("戦闘を開始できません。");
@@ -286,6 +287,9 @@ void TBattleMapLogic::StopWatching()
 	m_View.HideMapWindow();
 	RefreshCharaListWindow(false);
 	m_Watching = false;
+	m_WatchingStopped = true;
+	if (IsNoticeState())
+		m_View.HideMessage();
 }
 
 void TBattleMapLogic::UpdateSpeed()

@@ -154,7 +154,7 @@ public:
 	bool HasFailed() const { return m_Failed; }
 	/// The battle is on screen; false while it runs unseen at full speed.
 	bool IsWatching() const { return m_Watching; }
-	/// Hides a computer-only battle and lets it run on at full speed.
+	/// Hides a computer-only battle and lets it run on at full speed, its notice closed and no other shown.
 	void StopWatching();
 	/// No side is played by the player.
 	bool HasNoPlayerSide() const;
@@ -548,6 +548,10 @@ private:
 	/// Waits for the message to close: after a death message the main step, after the turn limit the
 	/// attackers' retreat message, after that or the victory the end.
 	void MessageStep();
+	/// Shows a notice of the battle (state 21 to 24), unless the player stopped watching it.
+	void ShowNotice(const std::string& text);
+	/// The state waits for a notice of the battle to close.
+	bool IsNoticeState() const;
 	/// Ends the battle: summoners freed, the map types released, the battle windows gone (state 25).
 	void EndBattle();
 
@@ -662,6 +666,8 @@ private:
 	int m_State;
 	/// The battle is on screen: decided at the start, cleared when the player stops watching.
 	bool m_Watching;
+	/// The player stopped watching this battle: it raises no notice any more.
+	bool m_WatchingStopped;
 	/// The last battle stopped after an error.
 	bool m_Failed;
 	/// The side that won; 0 until the battle is decided.

@@ -169,6 +169,8 @@ public:
 	virtual void ShowMessage(const std::string& text) = 0;
 	/// The message is still up.
 	virtual bool IsMessageVisible() const = 0;
+	/// Closes the message, without an answer, when it is up.
+	virtual void HideMessage() = 0;
 	/// The settings window is open (the battle hears no key and no command meanwhile).
 	virtual bool IsConfigWindowVisible() const = 0;
 	/// Plays a music of the scenario, looping; the music playing fades out first.
@@ -251,6 +253,8 @@ public:
 	void ShowMessage(const std::string&) override {}
 	/// Never: a message is closed as soon as it is shown, and the battle goes straight on.
 	bool IsMessageVisible() const override { return false; }
+	/// No message to close.
+	void HideMessage() override {}
 	/// Never: the battle always hears the player.
 	bool IsConfigWindowVisible() const override { return false; }
 	/// Silent.

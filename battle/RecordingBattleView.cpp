@@ -171,6 +171,12 @@ void TRecordingBattleView::ShowMessage(const std::string& text)
 	Record("ShowMessage " + text);
 }
 
+void TRecordingBattleView::HideMessage()
+{
+	m_MessageTicksLeft = 0;
+	Record("HideMessage");
+}
+
 void TRecordingBattleView::PlayMusic(int music)
 {
 	Record(FormatText("PlayMusic %d", music));

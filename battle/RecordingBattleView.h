@@ -72,6 +72,8 @@ public:
 	void ShowMessage(const std::string& text) override;
 	/// Ticks are left before the last message closes.
 	bool IsMessageVisible() const override { return m_MessageTicksLeft > 0; }
+	/// The message closes; records "HideMessage".
+	void HideMessage() override;
 	/// As the test set m_ConfigVisible.
 	bool IsConfigWindowVisible() const override { return m_ConfigVisible; }
 	/// Records "PlayMusic <music>".

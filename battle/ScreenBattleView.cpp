@@ -316,6 +316,11 @@ bool TScreenBattleView::IsMessageVisible() const
 	return IsMsgDlgVisible();
 }
 
+void TScreenBattleView::HideMessage()
+{
+	HideMsgDlg();
+}
+
 bool TScreenBattleView::IsConfigWindowVisible() const
 {
 	return g_GameMaster.IsConfigWindowVisible();

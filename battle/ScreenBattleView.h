@@ -119,6 +119,8 @@ public:
 	void ShowMessage(const std::string& text) override;
 	/// The message dialog is up.
 	bool IsMessageVisible() const override;
+	/// Closes the message dialog.
+	void HideMessage() override;
 	/// The game master's settings window is shown.
 	bool IsConfigWindowVisible() const override;
 	/// Changes to the scenario's music, the music playing fading out over half a second; silent without a mixer.

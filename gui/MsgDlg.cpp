@@ -247,3 +247,9 @@ bool IsMsgDlgVisible()
 {
 	return g_MsgDlg && g_MsgDlg->isVisible();
 }
+
+void HideMsgDlg()
+{
+	if (IsMsgDlgVisible())
+		g_MsgDlg->Close();
+}

@@ -29,6 +29,8 @@ public:
 	virtual void logic();
 	/// A button closes the dialog with its answer code.
 	virtual void action(const gcn::ActionEvent& actionEvent);
+	/// Gives up the modal focus and hides the dialog.
+	void Close();
 
 	/// OK, はい, いいえ, キャンセル.
 	gcn::Button m_Buttons[4];
@@ -47,8 +49,6 @@ private:
 	/// Wraps a text wider than the screen to its width and leaves out the lines below what it holds with the
 	/// buttons, so that the whole dialog stays on screen.
 	void FitTextToScreen();
-	/// Gives up the modal focus and hides the dialog.
-	void Close();
 	/// Takes the modal focus; false, with a Warning, when another widget holds it or there is no GUI.
 	bool RequestModalFocus();
 	/// Keyboard focus to OK, else to はい, when shown.
@@ -62,5 +62,7 @@ extern TGcnMsgDlg* g_MsgDlg;
 void ShowMsgDlg(const std::string& caption, const std::string& text, unsigned buttonMask, int timeout);
 /// True while the message dialog is shown.
 bool IsMsgDlgVisible();
+/// Closes the message dialog without an answer, when it is shown.
+void HideMsgDlg();
 
 #endif

@@ -19,10 +19,13 @@ echo "Configuring $dir/"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" $launcher ${CMAKE_EXTRA_ARGS:-} > "$log" 2>&1 || { cat "$log"; exit 1; }
 echo "Building in $dir/ with $(nproc) jobs${*:+: $*}"
 started=$(date +%s)
-# Of make's lines, the first at each new percentage, and every warning.
+# Of make's lines, every step as it begins (a file compiled, a target linked), its path shortened, and
+# every warning. The first step at each new percentage alone left a busy machine's build a minute
+# without a line.
 set +e
 cmake --build "$dir" -j "$(nproc)" "$@" 2>&1 | tee -a "$log" | awk '
-  /^\[ *[0-9]+%\]/ { match($0, /[0-9]+%/); percent = substr($0, RSTART, RLENGTH); if (percent != last) { last = percent; gsub(/CMakeFiles\/[^ ]*\.dir\//, ""); print; fflush() } }
+  /^\[ *[0-9]+%\] Built target / { next }
+  /^\[ *[0-9]+%\]/ { gsub(/CMakeFiles\/[^ ]*\.dir\//, ""); print; fflush() }
   /warning:/ { print; fflush() }'
 status=${PIPESTATUS[0]}
 set -e

@@ -62,5 +62,6 @@ if [ ! -f "$LUA_CACHE/src/llex.c" ]; then
   rm -rf "$LUA_CACHE"
   mv "$work"/lua5.1-*/ "$LUA_CACHE"
   rm -rf "$work"
-  echo "Lua 5.1 source: $(head -n1 "$LUA_CACHE/debian/changelog")"
+  # The changelog's first line, "lua5.1 (5.1.5-9) unstable; urgency=medium", names the version fetched.
+  echo "Fetched Debian's Lua 5.1 source ($(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$LUA_CACHE/debian/changelog"))"
 fi

@@ -70,12 +70,11 @@ void TWorldMapLogic::Setup(bool newGame, bool gameOverCalled, TiXmlElement* save
 	m_GameOverCalled = gameOverCalled;
 	// Endings a script switched off belong to the game that was running before.
 	ClearEndingFlags();
-	if (!LoadScripts())
+	if (!LoadScripts(newGame ? nullptr : saveRoot))
 		return;
-	if (!newGame && !LoadLuaEvent(saveRoot)) {
-		Stop(METHOD_TEXT("Lua 変数のロードに失敗しました。"));
+	// A loaded game goes on with the saved flags, whatever the opening wrote to them as it started.
+	if (!newGame && !RestoreFlags(saveRoot))
 		return;
-	}
 	m_NewGame = newGame;
 	// An opening that waits for frames is resumed like "global_script"; the game starts once it is over.
 	if (m_EventScript.IsSuspended()) {
@@ -112,15 +111,17 @@ bool TWorldMapLogic::LoadScript(TMorvalethLuaManager& manager, const char* name,
 
 // The script log starts empty with the game's scripts; what on_system_start writes stays in it
 // while the other scripts load.
-bool TWorldMapLogic::LoadScripts()
+bool TWorldMapLogic::LoadScripts(TiXmlElement* saveRoot)
 {
 	LuaLogReset();
 	if (!LoadScript(m_EventScript, "EventScript.lua", "イベントスクリプトの検索に失敗しました。",
 			"イベントスクリプト %s のロードに失敗しました。", m_ScriptAPI.get()))
 		return false;
-	// The table comes first, so that flags set while the script starts are kept in a new game;
-	// a loaded game replaces it with the saved one.
+	// The table comes first, so that flags set while the script starts are kept in a new game. A loaded
+	// game's opening reads the saved flags, and so can tell what the game has shown already.
 	m_EventScript.CreateFlagTable();
+	if (saveRoot && !RestoreFlags(saveRoot))
+		return false;
 	if (!m_EventScript.CallFunction("on_system_start")) {
 		std::string path;
 		g_GameMaster.FindScriptFile("EventScript.lua", path);
@@ -305,6 +306,14 @@ bool TWorldMapLogic::SaveLuaEvent(TiXmlElement* saveRoot)
 	TiXmlElement* element = new TiXmlElement(LUA_EVENT);
 	saveRoot->LinkEndChild(element);
 	return m_EventScript.SaveToXML(element);
+}
+
+bool TWorldMapLogic::RestoreFlags(TiXmlElement* saveRoot)
+{
+	if (LoadLuaEvent(saveRoot))
+		return true;
+	Stop(METHOD_TEXT("Lua 変数のロードに失敗しました。"));
+	return false;
 }
 
 bool TWorldMapLogic::LoadLuaEvent(TiXmlElement* saveRoot)

@@ -291,9 +291,12 @@ private:
 	/// Loads a script file found by name into the manager with this controller's context; false after the error.
 	bool LoadScript(TMorvalethLuaManager& manager, const char* name, const char* notFound, const std::string& loadFailed,
 		TScriptAPI* scriptApi);
-	/// The event script with its flag table and "on_system_start", "world.lua" and one "strategy.lua" per master;
-	/// false after the error, the map halted. The script log starts afresh.
-	bool LoadScripts();
+	/// The event script with its flag table (the saved one when a save root is given) and "on_system_start",
+	/// "world.lua" and one "strategy.lua" per master; false after the error, the map halted. The script log
+	/// starts afresh.
+	bool LoadScripts(TiXmlElement* saveRoot);
+	/// Reads the saved flag table back; false after the error, the map halted.
+	bool RestoreFlags(TiXmlElement* saveRoot);
 	/// The strategy script of the master instance; out of range throws.
 	TMorvalethLuaManager& Strategy(int master);
 	/// The current master exists and is played by the player.

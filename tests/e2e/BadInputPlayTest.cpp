@@ -71,8 +71,8 @@ bool RowText(const TShot& shot, const TSaveLoadScreen& slots, int slot, int from
 void ExpectWrongCallsNamed(const TPlayFolder& folder)
 {
 	const std::string script = "Default/Script/EventScript.lua";
-	EXPECT_TRUE(Names(folder, "_lualog.txt", "api_scenario_get_area_allchara (Line 32) in", script));
-	EXPECT_TRUE(Names(folder, "log.txt", "Line 33 : `anonymous-namespace'::api_window_set_titlebarheight", script));
+	EXPECT_TRUE(Names(folder, "_lualog.txt", "api_scenario_get_area_allchara (Line 40) in", script));
+	EXPECT_TRUE(Names(folder, "log.txt", "Line 41 : `anonymous-namespace'::api_window_set_titlebarheight", script));
 }
 
 /// The scenario select lists the broken copy (first by folder name) and the sample, not the unreadable
@@ -167,9 +167,8 @@ TEST(BadInputPlay, DamagedFilesAreNamedAndTheGameGoesOn)
 		[&](const TShot& shot) { return ShowsStartMenuAlone(again.Player(), shot); });
 	ASSERT_FALSE(::testing::Test::HasFatalFailure());
 	ASSERT_TRUE(again.OpenSlots(continueButton, "continue_list_again"));
-	ASSERT_TRUE(again.UseSlot(0, "continued", [&](const TShot& shot) { return ShowsOpening(again.Player(), shot); }));
-	ASSERT_TRUE(again.PlayThroughOpening("continued"));
-	ExpectWrongCallsNamed(folder);
+	ASSERT_TRUE(again.UseSlot(0, "continued",
+		[&](const TShot& shot) { return ShowsPlayersTurnWithoutOpening(again.Player(), shot); }));
 	peak = std::max(peak, again.CloseWindow());
 	std::printf("bad input run: start-up to the start menu %.3f s, wall time %.1f s, peak memory %ld kB\n", startUp,
 		Seconds() - started, peak);

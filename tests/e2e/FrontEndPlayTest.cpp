@@ -107,7 +107,8 @@ TEST(FrontEndPlay, SettingsSurviveARestart)
 }
 
 // A new game from the start menu to the world map, saved to a slot and loaded back through the
-// system menu, and loaded once more with 続きから after a restart.
+// system menu, and loaded once more with 続きから after a restart: the opening shown before the save
+// is not shown again.
 TEST(FrontEndPlay, NewGameSavedAndLoadedAgain)
 {
 	const double started = Seconds();
@@ -136,8 +137,8 @@ TEST(FrontEndPlay, NewGameSavedAndLoadedAgain)
 			return HasText(shot, {slots.Row(2).X + 300, slots.Row(2).Y, 300, 16})
 				&& !HasText(shot, {slots.Row(1).X + 200, slots.Row(1).Y, 300, 16});
 		}));
-		ASSERT_TRUE(run.UseSlot(2, "loaded", [&](const TShot& shot) { return ShowsOpening(player, shot); }));
-		ASSERT_TRUE(run.PlayThroughOpening("loaded"));
+		ASSERT_TRUE(run.UseSlot(2, "loaded", [&](const TShot& shot) { return ShowsPlayersTurnWithoutOpening(player, shot); }));
+		EXPECT_EQ(Occurrences(folder, "_lualog.txt", "開幕を表示しました。"), 0);
 		EXPECT_EQ(player.Shot().ChangedShare(firstTurn, world.MasterName()), 0.0);
 		EXPECT_EQ(player.Shot().ChangedShare(firstTurn, world.Turn()), 0.0);
 		peak = run.CloseWindow();
@@ -145,15 +146,16 @@ TEST(FrontEndPlay, NewGameSavedAndLoadedAgain)
 	TFrontEndRun again(folder, "front_continue");
 	again.StartToMenu();
 	ASSERT_TRUE(again.OpenSlots(TStartMenuScreen(again.Player()).Continue(), "continue_list"));
-	ASSERT_TRUE(again.UseSlot(2, "continued", [&](const TShot& shot) { return ShowsOpening(again.Player(), shot); }));
-	ASSERT_TRUE(again.PlayThroughOpening("continued"));
+	ASSERT_TRUE(again.UseSlot(2, "continued",
+		[&](const TShot& shot) { return ShowsPlayersTurnWithoutOpening(again.Player(), shot); }));
+	EXPECT_EQ(Occurrences(folder, "_lualog.txt", "開幕を表示しました。"), 0);
 	peak = std::max(peak, again.CloseWindow());
 	std::printf("new game run: start-up to the start menu %.3f s, wall time %.1f s, peak memory %ld kB\n", startUp,
 		Seconds() - started, peak);
 }
 
 // 保存 pressed while a loaded game's opening still shows: the slots stay over the map's windows when the
-// player's turn comes up under them, the slot chosen then is written, and it loads.
+// player's turn comes up under them, the slot chosen then is written, and it loads, the opening now shown.
 TEST(FrontEndPlay, SavedWhileALoadedGamesOpeningShows)
 {
 	TPlayFolder folder("front_save_in_opening");
@@ -174,6 +176,14 @@ TEST(FrontEndPlay, SavedWhileALoadedGamesOpeningShows)
 	const TShot firstTurn = player.Shot();
 	ASSERT_TRUE(run.OpenSlots(world.Save(), "save_list"));
 	ASSERT_TRUE(run.UseSlot(2, "saved", [&](const TShot& shot) { return ShowsPlayersTurn(player, shot); }));
+	// The save's flags no longer say that the opening was shown, as in a game saved before the sample kept
+	// that flag: its load shows the opening.
+	std::string save = folder.Read("Save/save02.xml");
+	const std::string shown = "_opening_shown";
+	ASSERT_NE(save.find(shown), std::string::npos);
+	for (std::size_t at = save.find(shown); at != std::string::npos; at = save.find(shown, at))
+		save.replace(at, shown.size(), "_opening_unseen");
+	folder.Write("Save/save02.xml", save);
 	ASSERT_TRUE(run.OpenSlots(world.Load(), "load_list"));
 	ASSERT_TRUE(run.UseSlot(2, "loaded", [&](const TShot& shot) { return ShowsOpening(player, shot); }));
 
@@ -191,8 +201,8 @@ TEST(FrontEndPlay, SavedWhileALoadedGamesOpeningShows)
 	ASSERT_TRUE(run.UseSlot(3, "saved_in_opening", [&](const TShot& shot) { return ShowsPlayersTurn(player, shot); }));
 	ASSERT_TRUE(player.WaitForText("Save/save03.xml", "<Digest>"));
 	ASSERT_TRUE(run.OpenSlots(world.Load(), "load_list_again"));
-	ASSERT_TRUE(run.UseSlot(3, "loaded_again", [&](const TShot& shot) { return ShowsOpening(player, shot); }));
-	ASSERT_TRUE(run.PlayThroughOpening("loaded_again"));
+	ASSERT_TRUE(run.UseSlot(3, "loaded_again",
+		[&](const TShot& shot) { return ShowsPlayersTurnWithoutOpening(player, shot); }));
 	EXPECT_EQ(player.Shot().ChangedShare(firstTurn, world.MasterName()), 0.0);
 	EXPECT_EQ(player.Shot().ChangedShare(firstTurn, world.Turn()), 0.0);
 	run.CloseWindow();

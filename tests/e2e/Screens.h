@@ -190,6 +190,12 @@ inline bool ShowsOpening(const TPlayer& player, const TShot& shot)
 		&& shot.Colours({window.X + 120, window.Y + 12, 240, 120}) > 8;
 }
 
+/// A loaded game of the sample whose opening was shown before the save: the player's turn, and no opening.
+inline bool ShowsPlayersTurnWithoutOpening(const TPlayer& player, const TShot& shot)
+{
+	return ShowsPlayersTurn(player, shot) && !ShowsOpening(player, shot);
+}
+
 /// The scenario select as it opens: its explanation pane stands dark and empty where the start menu
 /// has the bare background.
 inline bool ShowsScenarioSelect(const TPlayer& player, const TShot& shot)

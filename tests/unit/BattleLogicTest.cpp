@@ -114,6 +114,60 @@ const TDecision DECISIONS[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BattleDecision, ::testing::ValuesIn(DECISIONS));
 
+/// A watched battle that the player stops watching in a state, and the notices it raised.
+struct TStopWatching
+{
+	const char* name;
+	/// Both defenders die at the first main step; otherwise every side waits until the turn limit.
+	bool killDefenders;
+	int state;
+	int winner;
+	std::vector<std::string> messages;
+};
+
+void PrintTo(const TStopWatching& stop, std::ostream* out)
+{
+	*out << stop.name;
+}
+
+class BattleStopWatching : public BattleRun, public ::testing::WithParamInterface<TStopWatching>
+{
+};
+
+// The battle goes on behind the world map: the notice up closes with the watching, and no other comes.
+TEST_P(BattleStopWatching, TheBattleLeavesNoNoticeBehind)
+{
+	const TStopWatching& c = GetParam();
+	Add(0, "guard");
+	Add(0, "lamb");
+	Add(1, "brom");
+	Add(1, "scout");
+	g_Config.SetBoolValue(SWITCH_WATCH_USE, true);
+	ASSERT_FALSE(Start(BattlePlan())) << "watched";
+	ASSERT_TRUE(RunUntil(STATE_MAIN, 10));
+	if (c.killDefenders) {
+		logic.ChangeHP(0, 0, -1000);
+		logic.ChangeHP(0, 1, -1000);
+	}
+	ASSERT_TRUE(RunUntil(c.state, FRAME_CAP));
+	logic.StopWatching();
+	EXPECT_FALSE(view.IsMessageVisible());
+	EXPECT_LT(Run(FRAME_CAP), FRAME_CAP);
+	EXPECT_EQ(STATE_IDLE, logic.GetState());
+	EXPECT_EQ(c.winner, logic.GetWinner());
+	EXPECT_EQ(c.messages, view.m_Messages);
+}
+
+const TStopWatching STOPS[] = {
+	{"before_the_dead_are_announced", true, STATE_MAIN, 1, {}},
+	{"while_the_dead_are_announced", true, STATE_DEATH_MESSAGE, 1, {"guardが死んだ！"}},
+	{"before_the_turn_limit", false, STATE_MAIN, 0, {}},
+	{"while_the_turn_limit_is_announced", false, STATE_TURN_LIMIT, 0, {"3ターンが経過しました"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BattleStopWatching, ::testing::ValuesIn(STOPS),
+	[](const ::testing::TestParamInfo<TStopWatching>& info) { return std::string(info.param.name); });
+
 TEST_F(BattleRun, AMissingOrBrokenScriptStopsTheBattleCleanly)
 {
 	struct TCase

@@ -119,7 +119,9 @@ TEST_F(WorldTest, ANewGameAsksTheEventScriptBeforeTheFirstMasterAndALoadedOneGoe
 	logic->SaveLuaEvent(&save);
 	EXPECT_NE(std::string::npos, Print(save).find("set at start"));
 
-	WriteScript("EventScript.lua", "function on_system_start() Flag[7] = 'overwritten' print_log('started') return true end\n"
+	// A loaded game's opening reads the saved flags; what it writes there gives way to them.
+	WriteScript("EventScript.lua", "function on_system_start() print_log('started with ' .. tostring(Flag[7])) "
+								   "Flag[7] = 'overwritten' return true end\n"
 								   "function global_script() print_log('global_script') return true end\n");
 	logic.reset(new TWorldMapLogic(view, game, SampleData(), nullptr));
 	logic->Setup(false, false, &save);
@@ -127,6 +129,7 @@ TEST_F(WorldTest, ANewGameAsksTheEventScriptBeforeTheFirstMasterAndALoadedOneGoe
 	EXPECT_EQ(current, Current());
 	EXPECT_EQ(0, CountScriptLog("global_script"));
 	EXPECT_EQ(1, CountScriptLog("started")) << "a set-up starts the log afresh";
+	EXPECT_EQ(1, CountScriptLog("started with set at start"));
 	TiXmlElement again("Save");
 	logic->SaveLuaEvent(&again);
 	EXPECT_EQ(Print(save), Print(again));
@@ -394,6 +397,38 @@ TEST(WorldSampleScripts, DecidingMessagesWaitForThePlayerWhileOneIsLeft)
 		EXPECT_EQ(c.timeouts, RunSampleScript("EventScript.lua", engine,
 			"player = '" + std::string(c.player) + "' ending = " + (c.ending ? "true" : "false"),
 			"(global_script() or true) and table.concat(shown, ' ')"));
+	}
+}
+
+// The sample's opening shows in a new game, and is remembered in the flags a save keeps: a loaded game whose
+// flags say it was shown starts without it. The engine functions the opening calls are stood in for in Lua.
+TEST(WorldSampleScripts, TheOpeningShowsOnceInAGame)
+{
+	const std::string engine = "IMAGE_EVENT = 0 BUTTON_OK = 1 windows = 0\n"
+							   "function print_log() end\n"
+							   "function api_window_new() windows = windows + 1 return windows end\n"
+							   "function api_image_load() return nil end\n"
+							   "function api_window_set_titlebarheight() end\n"
+							   "function api_window_set_size() end\n"
+							   "function api_window_set_position() end\n"
+							   "function api_window_set_faceorchip() end\n"
+							   "function api_window_set_text() end\n"
+							   "function api_window_set_visible() end\n"
+							   "function api_window_event_pop() return true end\n"
+							   "function api_dialog_show() end\n"
+							   "function api_dialog_is_visible() return false end\n";
+	const struct {
+		const char* name;
+		const char* call;
+		const char* windows;
+	} cases[] = {
+		{"a new game", "on_system_start() and windows", "1"},
+		// The flags the opening left are those a save of the game keeps and a load gives back.
+		{"again, with the flags it left", "on_system_start() and on_system_start() and windows", "1"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(c.windows, RunSampleScript("EventScript.lua", engine, "Flag = {}", c.call));
 	}
 }
 

@@ -223,6 +223,42 @@ TEST_F(WorldWarTest, AWatchedBattleHidesTheMapUntilWatchingStopsOrTheBattleEnds)
 	EXPECT_TRUE(view.IsWindowVisible(WORLD_MAP_WINDOW));
 }
 
+// Whether the game is decided is asked as the turn passes: after the player's battle that leaves no enemy,
+// the player's turn goes on, and the ending comes with the end of that turn.
+TEST_F(WorldWarTest, ABattleThatDecidesTheGameEndsItWhenThePlayersTurnIsOver)
+{
+	WriteScript("EventScript.lua", "function on_system_start() return true end\n"
+								   "function global_script() if api_scenario_is_ending() then coroutine.yield() end "
+								   "return true end\n");
+	WriteScript("world.lua", "function OnTurnEndButton() api_scenario_endturn() return true end\n"
+							 "function MasterDead() print_log('MasterDead') return true end\n"
+							 "function GameOver() return true end\n");
+	game.GetMaster(leon).Player = true;
+	game.GetMaster(garm).Exists = false;
+	for (const char* area : {"A03", "A04", "A06"})
+		game.GetArea(Area(area)).Owner = -1;
+	Place("A01", "soldier");
+	Start();
+	ASSERT_TRUE(RunUntil([this] { return Status() == WORLD_PLAYER_IDLE && Current() == leon; }));
+	battle->outcome = [](std::vector<TCharaInstance>& defenders, std::vector<TCharaInstance>&) { Kill(defenders[0]); };
+	logic->PressMasterButton(MASTER_BUTTON_WAR);
+	logic->PressMap(Area("A05"), true);
+	logic->PressMap(Area("A01"), true);
+	logic->ConfirmWar(Pairs({{"A01", 1}}));
+	MarchFrames();
+	ASSERT_EQ(1, battle->started);
+	ASSERT_TRUE(RunUntil([this] { return Status() != WORLD_BATTLE; }, 20));
+	ASSERT_TRUE(RunUntilStatus(WORLD_PLAYER_IDLE, 20));
+	EXPECT_EQ(1, CountScriptLog("MasterDead"));
+	EXPECT_FALSE(game.GetMaster(sera).Exists);
+	EXPECT_EQ(leon, Current());
+	EXPECT_FALSE(game.IsGameEnded());
+	logic->PressMasterButton(MASTER_BUTTON_TURN_END);
+	ASSERT_TRUE(RunUntil([this] { return view.HasQuit(); }, 20));
+	EXPECT_TRUE(game.IsGameEnded());
+	EXPECT_EQ(0, log.CountLines("Error"));
+}
+
 /// A battle that stopped after an error leaves the game as it was and stops the world map.
 class WorldFailedBattleTest : public WorldWarTest, public ::testing::WithParamInterface<bool>
 {

@@ -106,6 +106,7 @@ TEST_F(ScriptWindowTest, TheOpeningShowsItsWindowTakesAClickAndItsDialogClosesIt
 	std::string script;
 	ASSERT_TRUE(g_GameMaster.FindScriptFile("EventScript.lua", script));
 	ASSERT_TRUE(m_Manager.LoadLua(script.c_str()));
+	m_Manager.CreateFlagTable();
 	ASSERT_TRUE(m_Manager.CallFunction("on_system_start"));
 	ASSERT_TRUE(m_Manager.IsSuspended());
 	DrawFrame();

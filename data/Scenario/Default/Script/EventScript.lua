@@ -26,8 +26,16 @@ local function wait_dialog()
 	end
 end
 
+-- 開幕を見せ終えたことを覚える Flag の鍵。Flag はセーブに残り、ロードしたゲームの
+-- on_system_start はセーブの時の Flag を読めるので、開幕は一つのゲームで一度だけ出る。
+local OPENING_SHOWN = "opening_shown"
+
 -- 開幕：絵、主人公の顔と名前、物語の文章を窓に出し、クリックか時間切れで次へ進む。
+-- 開幕を見せ終えたゲームをロードした時は、何も出さない。
 function on_system_start()
+	if Flag[OPENING_SHOWN] then
+		return true
+	end
 	local window = api_window_new()
 	api_window_set_titlebarheight(window, 0)
 	api_window_set_size(window, 480, 300)
@@ -45,6 +53,7 @@ function on_system_start()
 	api_window_set_visible(window, false)
 	api_dialog_show("Information", opening.dialog, BUTTON_OK, true)
 	wait_dialog()
+	Flag[OPENING_SHOWN] = true
 	print_log("開幕を表示しました。")
 	return true
 end
