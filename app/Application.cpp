@@ -18,13 +18,14 @@
 #include <SDL/SDL_image.h>
 #include <GL/gl.h>
 #include <boost/shared_ptr.hpp>
-#include <csignal>
 #include <guichan.hpp>
 #include <guichan/opengl.hpp>
 #include <guichan/opengl/openglsdlimageloader.hpp>
 #include <guichan/sdl.hpp>
 #include <cstdio>
 #include <malloc.h>
+#include <pthread.h>
+#include <signal.h>
 
 SDL_Surface* g_Screen = nullptr;
 gcn::OpenGLSDLImageLoader* g_ImageLoader = nullptr;
@@ -232,11 +233,27 @@ bool OpenConfiguredWindow(int& width, int& height)
 	g_Config.SetWindowSize(width, height);
 	return true;
 }
+
+// Does nothing, so that a write to a pipe whose reader has gone fails with EPIPE. A caught signal is set back to its
+// default by exec, where an ignored one stays ignored: the commands a script starts die of a broken pipe as they
+// do under a shell, and a pipeline whose reader ends first ends with it.
+void NoteBrokenPipe(int)
+{
+}
 }
 
 void IgnoreBrokenPipes()
 {
-	std::signal(SIGPIPE, SIG_IGN);
+	struct sigaction action = {};
+	action.sa_handler = NoteBrokenPipe;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESTART;
+	sigaction(SIGPIPE, &action, nullptr);
+	// A mask is kept across exec too: one that whoever started the game blocked would reach every command.
+	sigset_t brokenPipe;
+	sigemptyset(&brokenPipe);
+	sigaddset(&brokenPipe, SIGPIPE);
+	pthread_sigmask(SIG_UNBLOCK, &brokenPipe, nullptr);
 }
 
 bool init()

@@ -33,8 +33,9 @@ struct TFrameClock
 /// SDL's tick counter and sleep.
 extern const TFrameClock SDL_FRAME_CLOCK;
 
-/// Makes a write to a pipe whose reader has gone fail with its error instead of ending the program; for the
-/// whole program, at its start.
+/// Makes a write to a pipe whose reader has gone fail with its error instead of ending the program, while the
+/// commands the program starts keep the default, to die of it; for the whole program, at its start, before any
+/// thread.
 void IgnoreBrokenPipes();
 /// Start-up: configuration, window, GUI, audio, frame-rate pane, game master; false after logging an Error.
 bool init();

@@ -234,8 +234,10 @@ void TMorvalethImage::ClearAreaNameImages()
 int TMorvalethImage::AddMyImage(const std::string& path)
 {
 	// A picture is known by its file, not by the spelling of its path ("a.png", "./a.png", "x/../a.png", a
-	// link), so that a script loading it under ever new names still has one texture of it.
-	TFileIdentity file(0, 0);
+	// link), so that a script loading it under ever new names still has one texture of it. The file is known as
+	// it was loaded: one written anew, or made under the inode of a removed one, is loaded anew, and the index
+	// handed out before keeps the picture it had.
+	TFileIdentity file{};
 	const bool identified = RegularFileIdentity(path, file);
 	const std::map<TFileIdentity, int>::const_iterator found = m_MyImageIndex.find(file);
 	if (identified && found != m_MyImageIndex.end())

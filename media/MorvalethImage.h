@@ -59,7 +59,8 @@ public:
 	int AddAreaNameImage(const std::string& name);
 	/// Deletes every area-name image.
 	void ClearAreaNameImages();
-	/// The script image index of the file a path names, loading it on first use; -1 when it cannot be loaded.
+	/// The script image index of the file a path names, loading it on first use and again once the file has been
+	/// written anew or replaced; -1 when it cannot be loaded.
 	int AddMyImage(const std::string& path);
 	/// Deletes an owned image; an image the store does not own is reported and left alone.
 	void RemoveMyImage(gcn::Image* image);
@@ -153,7 +154,7 @@ private:
 	std::vector<gcn::Image*> m_AreaNameImages;
 	/// Script images by script image index.
 	std::vector<gcn::Image*> m_MyImages;
-	/// Script image index of every file loaded, by its identity.
+	/// Script image index of every file loaded, by its identity when it was loaded.
 	std::map<TFileIdentity, int> m_MyImageIndex;
 	/// Terrain chip sheet; null until loaded.
 	gcn::Image* m_MapChipImage;

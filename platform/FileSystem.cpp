@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <boost/filesystem.hpp>
 
@@ -259,12 +260,18 @@ bool IsRegularFile(const std::string& path)
 	return StatPath(path, info) && S_ISREG(info.st_mode);
 }
 
+bool TFileIdentity::operator<(const TFileIdentity& other) const
+{
+	return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds)
+		< std::tie(other.device, other.inode, other.size, other.modifiedSeconds, other.modifiedNanoseconds);
+}
+
 bool RegularFileIdentity(const std::string& path, TFileIdentity& identity)
 {
 	struct stat info;
 	if (!StatPath(path, info) || !S_ISREG(info.st_mode))
 		return false;
-	identity = TFileIdentity(info.st_dev, info.st_ino);
+	identity = {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 	return true;
 }
 

@@ -4,9 +4,16 @@
 #include "platform/Desktop.h"
 #include "script/LuaManager.h"
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -137,7 +144,7 @@ class BrokenPipe : public ScriptTest
 };
 }
 
-// With broken pipes ignored, as the program starts, a script's write to a command that has ended fails with
+// With the program's start-up step for broken pipes, a script's write to a command that has ended fails with
 // Lua's error, and so does the run that asserts it; a handle kept with a byte in its buffer is closed with its
 // script. The megabyte written fills the pipe, so the write waits until the command has ended, and fails then.
 TEST_F(BrokenPipe, AScriptsWriteToACommandThatHasEndedFailsTheRunWithLuasError)
@@ -162,4 +169,76 @@ TEST_F(BrokenPipe, AScriptsWriteToACommandThatHasEndedFailsTheRunWithLuasError)
 	const std::vector<std::string> lines = ScriptLog();
 	ASSERT_EQ(1u, lines.size());
 	EXPECT_NE(std::string::npos, lines[0].find("pipe.lua:1: Broken pipe (Line ")) << lines[0];
+}
+
+namespace
+{
+// A command that writes lines for good and ends only when a write kills it; the timeout, which no run that does
+// what it should ever reaches, ends it otherwise. Its status is left in writer.status: 141 for a broken pipe,
+// 124 for the timeout.
+const std::string ENDLESS_WRITER =
+	"{ timeout 60 sh -c 'while :; do echo x; done' 2> /dev/null; echo $? > writer.status; }";
+
+// The status the writer left, once it has written it whole: a writer let go may end after its script.
+std::string WriterStatus()
+{
+	for (std::string status;; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+		status = ReadFile("writer.status");
+		if (!status.empty() && status.back() == '\n')
+			return status.substr(0, status.size() - 1);
+	}
+}
+
+// SIGPIPE ignored and blocked, both of which exec keeps, as whoever starts the program may leave it; the mask
+// the thread had comes back at the end.
+class TInheritedPipeSignal
+{
+public:
+	TInheritedPipeSignal()
+	{
+		std::signal(SIGPIPE, SIG_IGN);
+		sigset_t brokenPipe;
+		sigemptyset(&brokenPipe);
+		sigaddset(&brokenPipe, SIGPIPE);
+		pthread_sigmask(SIG_BLOCK, &brokenPipe, &m_Mask);
+	}
+	~TInheritedPipeSignal() { pthread_sigmask(SIG_SETMASK, &m_Mask, nullptr); }
+	TInheritedPipeSignal(const TInheritedPipeSignal&) = delete;
+	TInheritedPipeSignal& operator=(const TInheritedPipeSignal&) = delete;
+
+private:
+	sigset_t m_Mask;
+};
+}
+
+// Whatever the program was started with, the commands a script starts die of a broken pipe as under a shell: a
+// pipeline whose reader ends first ends with it, whether a script waits for it, reads it or lets it go.
+TEST_F(BrokenPipe, TheCommandsAScriptStartsDieOfABrokenPipe)
+{
+	const struct
+	{
+		const char* what;
+		std::string chunk;
+	} cases[] = {
+		{"os.execute of a pipeline", "os.execute([[" + ENDLESS_WRITER + " | head -1 > /dev/null]])"},
+		{"io.popen of a pipeline", "local f = io.popen([[" + ENDLESS_WRITER + " | head -1]]) f:read() f:close()"},
+		{"io.popen closed by its script", "local f = io.popen([[" + ENDLESS_WRITER + "]]) f:read() f:close()"},
+		{"io.popen kept open", "kept = io.popen([[" + ENDLESS_WRITER + "]]) kept:read()"},
+	};
+	const TInheritedPipeSignal inherited;
+	IgnoreBrokenPipes();
+	// The commands start with this thread's mask; /bin/sh clears it when it is dash, other shells keep it.
+	sigset_t mask;
+	pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+	EXPECT_FALSE(sigismember(&mask, SIGPIPE));
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		lua_State* L = luaL_newstate();
+		ASSERT_NE(nullptr, L);
+		luaL_openlibs(L);
+		EXPECT_EQ("", RunChunk(L, c.chunk));
+		lua_close(L);
+		EXPECT_EQ("141", WriterStatus());
+		std::remove("writer.status");
+	}
 }

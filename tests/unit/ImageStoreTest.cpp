@@ -9,6 +9,7 @@
 #include <guichan/graphics.hpp>
 #include <guichan/image.hpp>
 #include <guichan/imageloader.hpp>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -182,6 +183,14 @@ protected:
 	{
 		WriteFile(m_Dir / name, std::to_string(width) + " " + std::to_string(height));
 		return m_Dir / name;
+	}
+
+	// Sets the time the file in the temporary folder was last written to a fixed second and the nanoseconds given.
+	void SetModified(const std::string& name, long nanoseconds)
+	{
+		const timespec written = {1000000000, nanoseconds};
+		const timespec times[2] = {written, written};
+		ASSERT_EQ(0, ::utimensat(AT_FDCWD, (m_Dir / name).c_str(), times, 0)) << name;
 	}
 
 	TTempDir m_Dir;
@@ -497,6 +506,68 @@ TEST_F(ImageStore, ScriptImagesAreLoadedOncePerFileWhateverItsNameAndFailuresAre
 	store.GetMyImageSize(1, width, height);
 	EXPECT_EQ(30, width);
 	EXPECT_EQ(40, height);
+}
+
+// A script image is the file its name leads to now. Another picture written over a file, or made under the inode
+// of a removed picture (forced here by moving the file to a new name with a link, which a file system often does
+// by itself), is told from the one loaded by its size or its time of writing to the nanosecond: it is loaded anew
+// under a new index, and the indices handed out before keep their pictures. An unchanged file keeps its index.
+TEST_F(ImageStore, AScriptImageIsTheFileItsNameLeadsToNowAndNotAnEarlierOneUnderTheSameInode)
+{
+	enum TChange
+	{
+		None,
+		WrittenOver,
+		NewFile
+	};
+	const struct
+	{
+		const char* what;
+		std::string name;
+		TChange change;
+		const char* content;
+		long nanoseconds;
+		int index;
+		int width;
+		int height;
+	} cases[] = {
+		{"a new name of the unchanged file, its old name removed", "b.png", None, "", 0, 0, 10, 20},
+		{"another size written over it, under a new name", "c.png", WrittenOver, "300 40", 0, 1, 300, 40},
+		{"the same size written over it a nanosecond later", "c.png", WrittenOver, "500 60", 1, 2, 500, 60},
+		{"the same name, unchanged", "c.png", None, "", 1, 2, 500, 60},
+		{"a new file made after the old one was removed", "c.png", NewFile, "7 8", -1, 3, 7, 8},
+	};
+	TMorvalethImage store;
+	std::string name = "a.png";
+	Image(name, 10, 20);
+	SetModified(name, 0);
+	ASSERT_EQ(0, store.AddMyImage(m_Dir / name));
+	const int alive = TSizedImage::s_Alive;
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		if (c.name != name) {
+			ASSERT_EQ(0, ::link((m_Dir / name).c_str(), (m_Dir / c.name).c_str()));
+			ASSERT_EQ(0, ::unlink((m_Dir / name).c_str()));
+			name = c.name;
+		}
+		if (c.change == NewFile) {
+			ASSERT_EQ(0, ::unlink((m_Dir / name).c_str()));
+		}
+		if (c.change != None)
+			WriteFile(m_Dir / name, c.content);
+		if (c.nanoseconds >= 0)
+			SetModified(name, c.nanoseconds);
+		EXPECT_EQ(c.index, store.AddMyImage(m_Dir / name));
+		int width = 0;
+		int height = 0;
+		store.GetMyImageSize(c.index, width, height);
+		EXPECT_EQ(std::make_pair(c.width, c.height), std::make_pair(width, height));
+	}
+	EXPECT_EQ(alive + 3, TSizedImage::s_Alive);
+	int width = 0;
+	int height = 0;
+	store.GetMyImageSize(0, width, height);
+	EXPECT_EQ(std::make_pair(10, 20), std::make_pair(width, height));
 }
 
 TEST_F(ImageStore, TheStoreDeletesWhatItOwnsAndRefusesWhatItDoesNot)
