@@ -284,8 +284,9 @@ TEST_F(GameConfigTest, WhatASaveWritesFromAnyFileTheReaderAcceptedReadsBackWithT
 		EXPECT_EQ(c.whole ? 0 : 1, log.CountLines("使われている設定だけを書き出します。元のファイルは morvaleth.full.bak に残ります"))
 			<< log.Text();
 		EXPECT_EQ(c.text, ReadFile("morvaleth.bak"));
-		if (!c.whole)
+		if (!c.whole) {
 			EXPECT_EQ(c.text, ReadFile("morvaleth.full.bak"));
+		}
 		TGameConfig reread;
 		ASSERT_TRUE(reread.Load("morvaleth.ini"));
 		EXPECT_EQ("", reread.GetFileError());
