@@ -8,6 +8,9 @@ namespace
 {
 const char* const TempFileName = "tmp.txt";
 const char* const BackupFileName = "morvaleth.bak";
+// The old file of a save that gave up some of its lines: only the next such save replaces it, so the lines stay
+// when the ordinary backup is replaced by a later save.
+const char* const WholeBackupFileName = "morvaleth.full.bak";
 const char* const RenameFailedText = "%s => %s のrenameに失敗しました。この現象を作者に報告して下さい。";
 const char* const RemoveFailedText = "%s の削除に失敗しました。この現象を作者に報告して下さい。";
 const char* const CannotCreateText = " (%s を作成できません)";
@@ -149,13 +152,14 @@ bool TIniLoader::SaveToFile(const std::string& file)
 	// file left behind) is replaced, never written through. The old file stays in place until the rename
 	// replaces it in one step, so no failure leaves the configuration missing.
 	std::string text;
-	if (!MakeText(file, SplitLines(old), text))
+	bool trimmed = false;
+	if (!MakeText(file, SplitLines(old), text, trimmed))
 		return false;
 	if (!WriteNewFile(TempFileName, text)) {
 		m_FileError = FormatText(CannotCreateText, TempFileName);
 		return false;
 	}
-	if (read == TFileRead::READ && !WriteBackup(file, old)) {
+	if (read == TFileRead::READ && !WriteBackups(file, old, trimmed)) {
 		RemoveFile(TempFileName);
 		return false;
 	}
@@ -171,11 +175,13 @@ bool TIniLoader::SaveToFile(const std::string& file)
 // A save that grew the file past what a load reads would leave every setting at
 // its default at the next start, and no save could repair it. Comments, lines the
 // store does not read, keys no one asks for and the copies of a key the reader
-// overwrites are then given up: they stay in the backup.
-bool TIniLoader::MakeText(const std::string& file, const std::vector<std::string>& lines, std::string& text)
+// overwrites are then given up: they stay in a backup of their own, which the next save does not replace.
+bool TIniLoader::MakeText(const std::string& file, const std::vector<std::string>& lines, std::string& text,
+	bool& trimmed)
 {
 	text = Merge(lines);
-	if (text.size() <= MaxFileBytes)
+	trimmed = text.size() > MaxFileBytes;
+	if (!trimmed)
 		return true;
 	text = KeysInUse();
 	if (text.size() > MaxFileBytes) {
@@ -183,7 +189,8 @@ bool TIniLoader::MakeText(const std::string& file, const std::vector<std::string
 		return false;
 	}
 	LOG_WARNING("%s は書き出すと %d バイトを超えるので、使われている設定だけを書き出します。"
-		"ほかの行は %s に残ります。", file, static_cast<long long>(MaxFileBytes), BackupFileName);
+		"元のファイルは %s に残ります (次に行を削って書き出すまで上書きされません)。", file,
+		static_cast<long long>(MaxFileBytes), WholeBackupFileName);
 	return true;
 }
 
@@ -203,15 +210,21 @@ std::string TIniLoader::KeysInUse() const
 	return out;
 }
 
-bool TIniLoader::WriteBackup(const std::string& file, const std::string& bytes)
+// The backup of a trimmed save comes first: when it cannot be made, the ordinary backup stays as it was too.
+bool TIniLoader::WriteBackups(const std::string& file, const std::string& bytes, bool trimmed)
 {
-	if (WriteNewFile(BackupFileName, bytes))
+	return (!trimmed || WriteBackup(file, WholeBackupFileName, bytes)) && WriteBackup(file, BackupFileName, bytes);
+}
+
+bool TIniLoader::WriteBackup(const std::string& file, const char* backup, const std::string& bytes)
+{
+	if (WriteNewFile(backup, bytes))
 		return true;
 	// Something that cannot be removed (a folder with files) holds the backup's name.
-	if (PathExists(BackupFileName))
-		LOG_ERROR(RemoveFailedText, BackupFileName);
-	LOG_ERROR(RenameFailedText, file, BackupFileName);
-	m_FileError = FormatText(CannotCreateText, BackupFileName);
+	if (PathExists(backup))
+		LOG_ERROR(RemoveFailedText, backup);
+	LOG_ERROR(RenameFailedText, file, backup);
+	m_FileError = FormatText(CannotCreateText, backup);
 	return false;
 }
 

@@ -18,7 +18,8 @@ public:
 	bool LoadFromFile(const std::string& file);
 	/// Writes the store into the file through a new "tmp.txt", keeping the old file as a new "morvaleth.bak"; false
 	/// leaves the file untouched. What it writes is always a file LoadFromFile reads: when the old file with the
-	/// store's values would pass the size it reads, only the keys in use are written, with a Warning.
+	/// store's values would pass the size it reads, only the keys in use are written, with a Warning, and the old
+	/// file is also kept as a new "morvaleth.full.bak", which only the next such save replaces.
 	bool SaveToFile(const std::string& file);
 	/// Why the last load or save failed, as a reason in parentheses that names what stood in the way; empty after a
 	/// success, or when the file was only missing.
@@ -53,13 +54,17 @@ private:
 	/// The keys in use that the store holds, each once under its section line (those of the section "" first,
 	/// above every section line).
 	std::string KeysInUse() const;
-	/// The text to write in place of the old file's lines; false, with the reason, when none fits what a load reads.
-	bool MakeText(const std::string& file, const std::vector<std::string>& lines, std::string& text);
+	/// The text to write in place of the old file's lines, trimmed to the keys in use when the whole would not fit
+	/// what a load reads; false, with the reason, when not even they fit.
+	bool MakeText(const std::string& file, const std::vector<std::string>& lines, std::string& text, bool& trimmed);
 	/// Appends the keys of a stored section that its lines in the old file lack.
 	void AddMissingKeys(std::string& out, const std::string& section,
 		const std::set<std::string>& present) const;
-	/// Keeps the old file's bytes as the backup; false, logged, when it cannot be made.
-	bool WriteBackup(const std::string& file, const std::string& bytes);
+	/// Keeps the old file's bytes as "morvaleth.bak" and, for a trimmed save, as "morvaleth.full.bak"; false, logged,
+	/// when one cannot be made.
+	bool WriteBackups(const std::string& file, const std::string& bytes, bool trimmed);
+	/// Keeps the old file's bytes under the backup's name; false, logged, when it cannot be made.
+	bool WriteBackup(const std::string& file, const char* backup, const std::string& bytes);
 	/// The value of the key, or null.
 	const std::string* FindValue(const std::string& section, const std::string& key) const;
 	/// FindValue of a getter: the key is in use.

@@ -3,10 +3,14 @@
 #include "app/GameConfig.h"
 #include "app/GameMaster.h"
 #include "app/Logger.h"
+#include "common/babel/babel.h"
 #include "front/ConfigWidgets.h"
 #include "gui/MsgDlg.h"
 #include "gui/SkinManager.h"
 
+#include <algorithm>
+#include <guichan/focushandler.hpp>
+#include <guichan/font.hpp>
 #include <guichan/graphics.hpp>
 #include <guichan/selectionevent.hpp>
 
@@ -23,6 +27,15 @@ bool InList(int i, int count)
 }
 }
 
+// The font advances the same width for every byte (a double-byte character takes two), so the list's width
+// holds a known count of bytes; two more take in the character the right edge cuts through.
+std::string TShownRowsModel::ShownRow(const std::string& text) const
+{
+	const int byteWidth = std::max(1, m_List->getFont()->getWidth(" "));
+	const std::size_t bytes = static_cast<std::size_t>(std::max(0, m_List->getWidth()) / byteWidth + 2);
+	return text.substr(0, SjisCutLength(text, bytes));
+}
+
 int TSceSelectListModel::getNumberOfElements()
 {
 	return m_Scenarios ? static_cast<int>(m_Scenarios->size()) : 0;
@@ -30,7 +43,7 @@ int TSceSelectListModel::getNumberOfElements()
 
 std::string TSceSelectListModel::getElementAt(int i)
 {
-	return InList(i, getNumberOfElements()) ? (*m_Scenarios)[i].Info.Title : std::string();
+	return InList(i, getNumberOfElements()) ? ShownRow((*m_Scenarios)[i].Info.Title) : std::string();
 }
 
 int TChapterSelectListModel::getNumberOfElements()
@@ -40,11 +53,32 @@ int TChapterSelectListModel::getNumberOfElements()
 
 std::string TChapterSelectListModel::getElementAt(int i)
 {
-	return InList(i, getNumberOfElements()) ? m_Scenario->Chapters[i].Name : std::string();
+	return InList(i, getNumberOfElements()) ? ShownRow(m_Scenario->Chapters[i].Name) : std::string();
+}
+
+// guichan's lists move their highlight on the wheel only once clicked, and keep the highlight when the focus goes;
+// a list that shows a highlight looks as clicked, so the wheel over it moves the highlight as after a click.
+void TSceSelectListBox::TakeKeys()
+{
+	if (getSelected() >= 0 && _getFocusHandler())
+		requestFocus();
+}
+
+void TSceSelectListBox::mouseWheelMovedUp(gcn::MouseEvent& mouseEvent)
+{
+	TakeKeys();
+	gcn::ListBox::mouseWheelMovedUp(mouseEvent);
+}
+
+void TSceSelectListBox::mouseWheelMovedDown(gcn::MouseEvent& mouseEvent)
+{
+	TakeKeys();
+	gcn::ListBox::mouseWheelMovedDown(mouseEvent);
 }
 
 TSceSelectPane::TSceSelectPane()
-	: m_StartButton("開始"), m_CancelButton("取消"), m_ScenarioList(&m_ScenarioModel), m_ChapterList(&m_ChapterModel)
+	: m_StartButton("開始"), m_CancelButton("取消"), m_ScenarioModel(&m_ScenarioList), m_ChapterModel(&m_ChapterList),
+	  m_ScenarioList(&m_ScenarioModel), m_ChapterList(&m_ChapterModel)
 {
 	setSize(588, 448);
 	setOpaque(false);
@@ -64,6 +98,7 @@ TSceSelectPane::TSceSelectPane()
 		if (g_GameMaster.m_Skin)
 			g_GameMaster.m_Skin->SetupRadioButton(m_Levels[i].get());
 		m_Levels[i]->setVisible(false);
+		m_Levels[i]->setFocusable(false);
 		Place(*this, *m_Levels[i], 288 + 48 * i, 116, 28, 16);
 	}
 	PlaceList(m_ScenarioList, m_ScenarioArea, 4, 4, 256, 160);
@@ -138,6 +173,18 @@ void TSceSelectPane::valueChanged(const gcn::SelectionEvent& event)
 		ScenarioPicked();
 	else if (event.getSource() == &m_ChapterList)
 		ChapterPicked();
+}
+
+// The arrow keys go to the focused widget, and guichan leaves the focus with a widget that is hidden: the button
+// pressed to leave or to open this screen, that of a closed dialog. A list that shows a highlight takes the keys
+// from it, the chapter list before the scenario list.
+void TSceSelectPane::logic()
+{
+	gcn::Container::logic();
+	const gcn::FocusHandler* focus = _getFocusHandler();
+	const gcn::Widget* focused = focus ? focus->getFocused() : nullptr;
+	if (isVisible() && !(focused && focused->isVisible()))
+		(m_ChapterList.getSelected() >= 0 ? m_ChapterList : m_ScenarioList).TakeKeys();
 }
 
 void TSceSelectPane::ScenarioPicked()

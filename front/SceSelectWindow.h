@@ -17,15 +17,30 @@
 #include <guichan/widgets/radiobutton.hpp>
 #include <guichan/widgets/scrollarea.hpp>
 
+/// Rows cut to what their list shows: the whole characters of a text that start within the list's width, so that
+/// a name of megabytes is laid out by its start when its row is drawn (laid out whole, it took gigabytes).
+class TShownRowsModel : public gcn::ListModel
+{
+public:
+	/// Rows as wide as the list, which may be built after the model but outlives it.
+	explicit TShownRowsModel(const gcn::Widget* list) : m_List(list) {}
+	/// What the row of the text shows; the text itself stays whole.
+	std::string ShownRow(const std::string& text) const;
+
+private:
+	/// The list that draws the rows.
+	const gcn::Widget* m_List;
+};
+
 /// The titles of the scanned scenarios.
-class TSceSelectListModel : public gcn::ListModel
+class TSceSelectListModel : public TShownRowsModel
 {
 public:
 	/// No list until the pane hands its own over.
-	TSceSelectListModel() : m_Scenarios(nullptr) {}
+	explicit TSceSelectListModel(const gcn::Widget* list) : TShownRowsModel(list), m_Scenarios(nullptr) {}
 	/// One row per scanned scenario; none before the scan.
 	virtual int getNumberOfElements();
-	/// The title of scenario i; empty outside the list.
+	/// The title of scenario i as its row shows it; empty outside the list.
 	virtual std::string getElementAt(int i);
 
 	/// The pane's scenario list; null until the scan.
@@ -33,18 +48,33 @@ public:
 };
 
 /// The chapter names of the scenario picked.
-class TChapterSelectListModel : public gcn::ListModel
+class TChapterSelectListModel : public TShownRowsModel
 {
 public:
 	/// No scenario until one is picked.
-	TChapterSelectListModel() : m_Scenario(nullptr) {}
+	explicit TChapterSelectListModel(const gcn::Widget* list) : TShownRowsModel(list), m_Scenario(nullptr) {}
 	/// One row per readable chapter of the scenario picked; none before one is.
 	virtual int getNumberOfElements();
-	/// The name of chapter i; empty outside the list.
+	/// The name of chapter i as its row shows it; empty outside the list.
 	virtual std::string getElementAt(int i);
 
 	/// The scenario picked; null before one is.
 	const TScenarioInfo* m_Scenario;
+};
+
+/// A list of the scenario select. While it shows a highlight, the wheel over it moves the highlight whether or not
+/// it was clicked, and then the arrow keys move it too.
+class TSceSelectListBox : public gcn::ListBox
+{
+public:
+	/// The list of the model's rows.
+	explicit TSceSelectListBox(gcn::ListModel* model) : gcn::ListBox(model) {}
+	/// Takes the arrow keys when it shows a highlight.
+	void TakeKeys();
+	/// The highlight one row up, when there is one.
+	virtual void mouseWheelMovedUp(gcn::MouseEvent& mouseEvent);
+	/// The highlight one row down, when there is one.
+	virtual void mouseWheelMovedDown(gcn::MouseEvent& mouseEvent);
 };
 
 /// The first screen of a new game: a scenario, one of its chapters with its explanation, a level 1 to 5,
@@ -71,6 +101,9 @@ public:
 	virtual void action(const gcn::ActionEvent& actionEvent);
 	/// Another scenario or chapter highlighted: its chapters, or its explanation, levels and "開始".
 	virtual void valueChanged(const gcn::SelectionEvent& event);
+	/// While the pane is shown and the focus rests on no widget shown, the highlighted chapter, else the highlighted
+	/// scenario, takes the arrow keys.
+	virtual void logic();
 	/// The controls, and "ゲームレベル" once a chapter is picked.
 	virtual void draw(gcn::Graphics* graphics);
 
@@ -80,7 +113,7 @@ public:
 	gcn::Button m_CancelButton;
 	/// The explanation of the chapter picked.
 	TGcnTextPane m_Explanation;
-	/// "1" to "5"; "3" selected at first.
+	/// "1" to "5"; "3" selected at first. A click on one leaves the arrow keys with the list that had them.
 	std::unique_ptr<gcn::RadioButton> m_Levels[5];
 	/// The scenarios the scan found, each with its folder name and its chapters' heads.
 	std::vector<TScenarioEntry> m_Scenarios;
@@ -89,11 +122,11 @@ public:
 	/// The rows of the chapter list: the chapters of the scenario picked.
 	TChapterSelectListModel m_ChapterModel;
 	/// The scenarios; picking one lists its chapters.
-	gcn::ListBox m_ScenarioList;
+	TSceSelectListBox m_ScenarioList;
 	/// Scrolls the scenario list up and down within 256 x 160.
 	gcn::ScrollArea m_ScenarioArea;
 	/// The chapters; picking one shows its explanation and offers the levels and "開始".
-	gcn::ListBox m_ChapterList;
+	TSceSelectListBox m_ChapterList;
 	/// Scrolls the chapter list within 288 x 80, so that a scenario of more than five chapters
 	/// has each of them in reach and its rows never cover the level buttons below.
 	gcn::ScrollArea m_ChapterArea;

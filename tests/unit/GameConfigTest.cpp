@@ -248,7 +248,8 @@ TEST_F(GameConfigTest, DamagedFilesKeepTheRestWarnAndSurviveASave)
 
 // A save that grew a file the reader took past what it reads would start the next game on every default, and no
 // save could mend it. What is written from any file the reader accepted reads back with the same settings; when
-// the old file's lines do not fit, only the settings the game reads are written, and the rest stays in the backup.
+// the old file's lines do not fit, only the settings the game reads are written, and the old file stays whole in the
+// backups.
 TEST_F(GameConfigTest, WhatASaveWritesFromAnyFileTheReaderAcceptedReadsBackWithTheSameSettings)
 {
 	const std::string settings = "[Window]\nWidth=1024\nFPS=30\n[GUI]\nFontName=IPAGothic\nFontColor=ff102030\n"
@@ -280,9 +281,12 @@ TEST_F(GameConfigTest, WhatASaveWritesFromAnyFileTheReaderAcceptedReadsBackWithT
 		EXPECT_LE(saved.size(), READ_LIMIT);
 		// Comments are kept when the old lines fit.
 		EXPECT_EQ(c.whole, saved.find('#') != std::string::npos);
-		EXPECT_EQ(c.whole ? 0 : 1, log.CountLines("使われている設定だけを書き出します。ほかの行は morvaleth.bak に残ります。"))
+		EXPECT_EQ(c.whole ? 0 : 1, log.CountLines("使われている設定だけを書き出します。元のファイルは morvaleth.full.bak に残ります"))
 			<< log.Text();
 		EXPECT_EQ(c.text, ReadFile("morvaleth.bak"));
+		if (!c.whole) {
+			EXPECT_EQ(c.text, ReadFile("morvaleth.full.bak"));
+		}
 		TGameConfig reread;
 		ASSERT_TRUE(reread.Load("morvaleth.ini"));
 		EXPECT_EQ("", reread.GetFileError());

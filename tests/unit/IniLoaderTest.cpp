@@ -326,7 +326,8 @@ TEST_F(IniLoaderTest, AFileThatIsNoConfigurationIsNeitherReadNorReplaced)
 }
 
 // The reader reads at most 4 MiB: when the old file with the store's values would pass that, what is written is
-// the keys asked for or set since the load, once each, with nothing else of the old file.
+// the keys asked for or set since the load, once each, with nothing else of the old file. The old file stays
+// whole in a backup of its own, which later saves, in this session or the next, leave alone.
 TEST_F(IniLoaderTest, AFileThatWouldGrowPastTheReadersLimitKeepsOnlyTheKeysInUse)
 {
 	std::string text = "top=1\n[S]\nasked=1\nunasked=2\n[T]\nx=3\n#";
@@ -340,9 +341,40 @@ TEST_F(IniLoaderTest, AFileThatWouldGrowPastTheReadersLimitKeepsOnlyTheKeysInUse
 	EXPECT_FALSE(m_Ini.GetString("S", "missing", value));
 	m_Ini.SetString("U", "new", "v");
 	ASSERT_TRUE(m_Ini.SaveToFile("a.ini"));
-	EXPECT_EQ("top=1\n[S]\nasked=1\n[U]\nnew=v\n", ReadFile("a.ini"));
+	const std::string trimmed = "top=1\n[S]\nasked=1\n[U]\nnew=v\n";
+	EXPECT_EQ(trimmed, ReadFile("a.ini"));
 	EXPECT_EQ(text, ReadFile("morvaleth.bak"));
+	EXPECT_EQ(text, ReadFile("morvaleth.full.bak"));
 	EXPECT_EQ(1, m_Log.CountLines(" Warning TIniLoader::MakeText:"));
+	EXPECT_EQ(1, m_Log.CountLines("元のファイルは morvaleth.full.bak に残ります"));
+
+	m_Ini.SetInt("S", "asked", 2);
+	ASSERT_TRUE(m_Ini.SaveToFile("a.ini"));
+	EXPECT_EQ(trimmed, ReadFile("morvaleth.bak"));
+	EXPECT_EQ(text, ReadFile("morvaleth.full.bak")) << "after the next save";
+	TIniLoader restarted;
+	ASSERT_TRUE(restarted.LoadFromFile("a.ini"));
+	restarted.SetInt("S", "asked", 3);
+	ASSERT_TRUE(restarted.SaveToFile("a.ini"));
+	EXPECT_EQ(text, ReadFile("morvaleth.full.bak")) << "after a save of the next session";
+	EXPECT_EQ(1, m_Log.CountLines(" Warning TIniLoader::MakeText:"));
+}
+
+// A trimmed save that cannot keep the whole old file writes nothing: the file and its backup stay as they were.
+TEST_F(IniLoaderTest, ATrimmedSaveThatCannotKeepTheWholeFileLeavesItUntouched)
+{
+	const std::string text = "[S]\nk=1\n#" + std::string((4u << 20) - 10, 'c') + "\n";
+	WriteFile("a.ini", text);
+	WriteFile("morvaleth.bak", "[Old]\n");
+	fs::create_directories("morvaleth.full.bak/keep");
+	ASSERT_TRUE(m_Ini.LoadFromFile("a.ini"));
+	m_Ini.SetString("S", "k", "2");
+	m_Ini.SetString("S", "added", "3");
+	EXPECT_FALSE(m_Ini.SaveToFile("a.ini"));
+	EXPECT_EQ(" (morvaleth.full.bak を作成できません)", m_Ini.GetFileError());
+	EXPECT_EQ(text, ReadFile("a.ini"));
+	EXPECT_EQ("[Old]\n", ReadFile("morvaleth.bak"));
+	EXPECT_FALSE(FileExists("tmp.txt"));
 }
 
 // Keys above the first section line belong to the section "" and are rewritten where they stand; a section

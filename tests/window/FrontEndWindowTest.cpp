@@ -11,9 +11,11 @@
 #include "front/MenuWindows.h"
 #include "front/SaveLoadWindow.h"
 #include "front/SceSelectWindow.h"
+#include "common/babel/babel.h"
 #include "gui/MsgDlg.h"
 #include "model/MorvalethData.h"
 #include "model/MorvalethGame.h"
+#include "model/ScenarioInfo.h"
 #include "support/GuiScreen.h"
 #include "world/ScreenWorldView.h"
 #include "world/WorldMapLogic.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 #include <boost/filesystem.hpp>
+#include <guichan/font.hpp>
 #include <guichan/widgets/container.hpp>
 #include <memory>
 
@@ -290,4 +293,101 @@ TEST_F(FrontEndScreen, EveryChapterOfALongScenarioIsInReachAndTheLevelsStayClick
 	EXPECT_EQ(5, scenarios.GetSelectedLevel());
 	EXPECT_EQ(chapters - 1, scenarios.m_ChapterList.getSelected());
 	Check(*m_Windows->m_SceSelect, "long_scenario");
+}
+
+// A list that shows a highlight takes the wheel and the arrow keys, clicked or not: after 取消 from the master
+// select, after a level is chosen, after 取消 to the start menu and 新規ゲーム, and while the other list has the
+// keys; what the lists highlight is what shows.
+TEST_F(FrontEndScreen, AListThatShowsAHighlightTakesTheWheelAndTheKeys)
+{
+	fs::remove("Scenario");
+	fs::create_directories("Scenario");
+	fs::create_directory_symlink(fs::path(MORVALETH_SOURCE_DIR) / "data/Scenario/Default", "Scenario/Default");
+	fs::create_directories("Scenario/Zeta/Data");
+	WriteFile("Scenario/Zeta/Scenario.xml", "<Scenario><Title>Zeta</Title></Scenario>");
+	WriteFile(ChapterPath("Scenario/Zeta", 1), "<Chapter><Name>Z</Name><Explanation>Z</Explanation><Turn>1</Turn></Chapter>");
+	TStartMenuWindow& start = *m_Windows->m_StartMenu;
+	TSceSelectPane& scenarios = m_Windows->m_SceSelect->m_Pane;
+	scenarios.ScanScenarios(".");
+	ASSERT_EQ(2, scenarios.m_ScenarioModel.getNumberOfElements());
+	const TScenarioInfo& sample = scenarios.m_Scenarios[0].Info;
+	ASSERT_GE(sample.GetChapterCount(), 2);
+	m_Screen->ClickOn(start.m_Pane.m_NewGameButton);
+	ClickRow(scenarios.m_ScenarioList, 0);
+	ClickRow(scenarios.m_ChapterList, 0);
+	m_Screen->ClickOn(scenarios.m_StartButton);
+	ASSERT_TRUE(m_Windows->m_MasterSelect->isVisible());
+	m_Screen->ClickOn(m_Windows->m_MasterSelect->m_Pane.m_CancelButton);
+	ASSERT_TRUE(m_Windows->m_SceSelect->isVisible());
+
+	const auto expectChapter = [&](int chapter, const char* step) {
+		EXPECT_EQ(chapter, scenarios.m_ChapterList.getSelected()) << step;
+		EXPECT_EQ(sample.GetChapter(chapter).Explanation, scenarios.m_Explanation.m_Text) << step;
+	};
+	const gcn::Rectangle chapters = TGuiScreen::ScreenArea(scenarios.m_ChapterArea);
+	m_Screen->Click(chapters.x + 20, chapters.y + 8, SDL_BUTTON_WHEELDOWN);
+	expectChapter(1, "the wheel after 取消 from the master select");
+	m_Screen->PressKey(SDLK_UP);
+	expectChapter(0, "the key after the wheel");
+	m_Screen->ClickOn(*scenarios.m_Levels[3]);
+	m_Screen->PressKey(SDLK_DOWN);
+	expectChapter(1, "the key after a level");
+
+	m_Screen->ClickOn(scenarios.m_CancelButton);
+	ASSERT_TRUE(start.isVisible());
+	m_Screen->ClickOn(start.m_Pane.m_NewGameButton);
+	ASSERT_TRUE(m_Windows->m_SceSelect->isVisible());
+	m_Screen->PressKey(SDLK_UP);
+	expectChapter(0, "the key after 取消 and 新規ゲーム");
+	Check(*m_Windows->m_SceSelect, "highlight_after_cancel");
+
+	const gcn::Rectangle titles = TGuiScreen::ScreenArea(scenarios.m_ScenarioArea);
+	m_Screen->Click(titles.x + 20, titles.y + 8, SDL_BUTTON_WHEELDOWN);
+	EXPECT_EQ(1, scenarios.m_ScenarioList.getSelected()) << "the wheel while the chapters had the keys";
+	EXPECT_EQ("Z", scenarios.m_ChapterModel.getElementAt(0));
+	m_Screen->PressKey(SDLK_UP);
+	EXPECT_EQ(0, scenarios.m_ScenarioList.getSelected()) << "the keys follow the wheel";
+	EXPECT_EQ(sample.GetChapterCount(), scenarios.m_ChapterModel.getNumberOfElements());
+}
+
+// A chapter named by megabytes is listed by the start of its name: the row is handed the characters its width
+// shows, none of them split whichever byte the row's end falls on, and draws them; the chapter keeps its whole
+// name.
+TEST_F(FrontEndScreen, AHugeChapterNameIsListedByTheStartOfItsName)
+{
+	const char* const utf8Kanji = "\xE7\xAB\xA0";
+	const std::string heads[] = { "x", "" };
+	fs::remove("Scenario");
+	fs::create_directories("Scenario/Huge/Data");
+	WriteFile("Scenario/Huge/Scenario.xml", "<Scenario><Title>Huge</Title></Scenario>");
+	for (int chapter = 0; chapter < 2; ++chapter) {
+		std::string name = heads[chapter];
+		for (int i = 0; i < 40; ++i)
+			name += utf8Kanji;
+		WriteFile(ChapterPath("Scenario/Huge", chapter + 1), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Chapter><Name>"
+				+ name + std::string(10 << 20, 'n') + "</Name><Explanation>Huge</Explanation><Turn>1</Turn></Chapter>");
+	}
+	TSceSelectPane& scenarios = m_Windows->m_SceSelect->m_Pane;
+	scenarios.ScanScenarios(".");
+	m_Screen->ClickOn(m_Windows->m_StartMenu->m_Pane.m_NewGameButton);
+	ClickRow(scenarios.m_ScenarioList, 0);
+	ASSERT_EQ(2, scenarios.m_ChapterModel.getNumberOfElements());
+	m_Screen->Frame();
+	m_Screen->Screenshot("frontend_huge_chapter_names");
+
+	const gcn::Font& font = *scenarios.m_ChapterList.getFont();
+	const gcn::Rectangle list = TGuiScreen::ScreenArea(scenarios.m_ChapterList);
+	g_BodyColour = g_Config.m_FontColor;
+	for (int chapter = 0; chapter < 2; ++chapter) {
+		SCOPED_TRACE(chapter);
+		const std::string& whole = scenarios.m_Scenarios.at(0).Info.GetChapter(chapter).Name;
+		EXPECT_EQ(heads[chapter].size() + 40 * 2 + (10u << 20), whole.size()) << "the chapter keeps its name";
+		const std::string row = scenarios.m_ChapterModel.getElementAt(chapter);
+		EXPECT_EQ(0, whole.compare(0, row.size(), row)) << "the row shows the name's start";
+		EXPECT_EQ(row.size(), SjisCutLength(row, row.size())) << "no character is split";
+		EXPECT_GE(font.getWidth(row), list.width) << "the row is filled";
+		EXPECT_LE(font.getWidth(row), list.width + font.getWidth("章")) << "and no more";
+		const gcn::Rectangle shown(list.x, list.y + 16 * chapter, list.width, 16);
+		EXPECT_GT(m_Screen->CountPixels(shown, IsBodyColour), 100) << "the row's text is drawn";
+	}
 }
