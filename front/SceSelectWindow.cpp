@@ -99,7 +99,9 @@ TSceSelectPane::TSceSelectPane()
 			g_GameMaster.m_Skin->SetupRadioButton(m_Levels[i].get());
 		m_Levels[i]->setVisible(false);
 		m_Levels[i]->setFocusable(false);
-		Place(*this, *m_Levels[i], 288 + 48 * i, 116, 28, 16);
+		// As wide as the mark and the digit beside it need: a narrower button cuts the digit's right side off.
+		m_Levels[i]->adjustSize();
+		add(m_Levels[i].get(), 288 + 48 * i, 116);
 	}
 	PlaceList(m_ScenarioList, m_ScenarioArea, 4, 4, 256, 160);
 	PlaceList(m_ChapterList, m_ChapterArea, 268, 4, 288, 80);

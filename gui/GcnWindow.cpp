@@ -47,12 +47,16 @@ void TGcnWindow::draw(gcn::Graphics* graphics)
 
 void TGcnWindow::DrawTitleBar(gcn::Graphics* graphics, const gcn::Rectangle& children)
 {
+	const int height = children.y - 1;
+	if (height < 1)
+		return;
+	// The skin is laid over the window's own colour, never over what lies under the window: a title bar
+	// that let the widgets below show through would seem to hold their buttons.
+	graphics->fillRectangle(gcn::Rectangle(1, 1, getWidth() - 2, height));
 	const gcn::Image* skin = g_GameMaster.m_Skin ? g_GameMaster.m_Skin->m_Image : nullptr;
 	if (skin)
 		DrawImageStretchedAlpha(graphics, skin, 0, 0, skin->getWidth(), skin->getHeight(), 1, 1, getWidth() - 2,
-			children.y - 1, SKIN_ALPHA);
-	else
-		graphics->fillRectangle(gcn::Rectangle(1, 1, getWidth() - 2, children.y - 1));
+			height, SKIN_ALPHA);
 }
 
 void TGcnWindow::DrawBody(gcn::Graphics* graphics, const gcn::Rectangle& d)

@@ -19,7 +19,7 @@ public:
 private:
 	/// No frame, then the skin's window colours.
 	void ApplySkin();
-	/// The title bar: the skin image when there is one, else the base colour.
+	/// The title bar: the base colour, under the skin image when there is one.
 	void DrawTitleBar(gcn::Graphics* graphics, const gcn::Rectangle& children);
 	/// The border around the children area and, for an opaque window, the body.
 	void DrawBody(gcn::Graphics* graphics, const gcn::Rectangle& children);

@@ -275,7 +275,8 @@ void TWarCharaWindow::Relayout()
 		static_cast<int>(getTitleBarHeight()) + y + BUTTON_HEIGHT + BOTTOM_MARGIN);
 	// A growing army lengthens the window downwards: it rises where its buttons would leave the screen.
 	if (getParent())
-		setDimension(KeepOnScreen(getDimension(), getParent()->getWidth(), getParent()->getHeight()));
+		setDimension(
+			KeepOnScreen(getDimension(), getParent()->getWidth(), getParent()->getHeight(), SCREEN_MARGIN));
 	SetButtonUsable(m_ConfirmButton, GetArmyCount() > 0);
 }
 

@@ -12,6 +12,13 @@ namespace
 const int BESIDE_MAP_GAP = 64;
 /// How far below an area's point its hint shows.
 const int HINT_DROP = 40;
+
+/// A window's start along one side of the screen, kept inside the margin where the window fits within it.
+int KeepInside(int start, int size, int screen, int margin)
+{
+	const int edge = size + 2 * margin <= screen ? margin : 0;
+	return std::max(edge, std::min(start, screen - edge - size));
+}
 }
 
 int CenteredScroll(int point, int view, int maxScroll)
@@ -19,10 +26,10 @@ int CenteredScroll(int point, int view, int maxScroll)
 	return std::min(std::max(point - view / 2, 0), std::max(maxScroll, 0));
 }
 
-gcn::Rectangle KeepOnScreen(gcn::Rectangle window, int screenWidth, int screenHeight)
+gcn::Rectangle KeepOnScreen(gcn::Rectangle window, int screenWidth, int screenHeight, int margin)
 {
-	window.x = std::max(0, std::min(window.x, screenWidth - window.width));
-	window.y = std::max(0, std::min(window.y, screenHeight - window.height));
+	window.x = KeepInside(window.x, window.width, screenWidth, margin);
+	window.y = KeepInside(window.y, window.height, screenHeight, margin);
 	return window;
 }
 
@@ -39,13 +46,13 @@ gcn::Rectangle PlaceBesideMap(int pointScreenX, int width, int height, int scree
 	} candidates[] = { { away, centred }, { away, screenHeight - height }, { away, 0 }, { near, screenHeight - height },
 		{ near, 0 } };
 	for (const auto& candidate : candidates) {
-		const gcn::Rectangle place =
-			KeepOnScreen(gcn::Rectangle(candidate.x, candidate.y, width, height), screenWidth, screenHeight);
+		const gcn::Rectangle place = KeepOnScreen(gcn::Rectangle(candidate.x, candidate.y, width, height),
+			screenWidth, screenHeight, SCREEN_MARGIN);
 		if (std::none_of(keepClear.begin(), keepClear.end(),
 				[&place](const gcn::Rectangle& clear) { return place.isIntersecting(clear); }))
 			return place;
 	}
-	return KeepOnScreen(gcn::Rectangle(away, centred, width, height), screenWidth, screenHeight);
+	return KeepOnScreen(gcn::Rectangle(away, centred, width, height), screenWidth, screenHeight, SCREEN_MARGIN);
 }
 
 gcn::Rectangle AreaMarker(int screenX, int screenY)

@@ -22,6 +22,9 @@ const int AREA_WINDOW_Y = 48;
 const int MASTER_WINDOW_GAP = 8;
 /// The highest the area window goes on a short screen: just below the map window's caption line.
 const int AREA_WINDOW_MIN_Y = 28;
+/// Pixels a window beside the map keeps from the screen's edges, as the area window does from the left one, so
+/// that its frame shows whole.
+const int SCREEN_MARGIN = 4;
 /// The system menu's corner at the bottom left of the screen, which the master window keeps clear of.
 const int SYSTEM_MENU_WIDTH = 80;
 const int SYSTEM_MENU_HEIGHT = 118;
@@ -30,9 +33,9 @@ const int SYSTEM_MENU_HEIGHT = 118;
 int CenteredScroll(int point, int view, int maxScroll);
 
 /// Place of a window of that size beside the map: vertically centred, on the half of the screen away from
-/// the point (screen x), and moved back onto the screen where it would leave it. Where that covers one of
-/// the rectangles the player must still click, the bottom or the top of that side, then of the other side,
-/// is taken if it keeps them clear.
+/// the point (screen x), and moved back inside the screen's margin where it would leave it. Where that covers
+/// one of the rectangles the player must still click, the bottom or the top of that side, then of the other
+/// side, is taken if it keeps them clear.
 gcn::Rectangle PlaceBesideMap(int pointScreenX, int width, int height, int screenWidth, int screenHeight,
 	const std::vector<gcn::Rectangle>& keepClear = std::vector<gcn::Rectangle>());
 
@@ -49,8 +52,9 @@ gcn::Rectangle PlaceHint(int pointX, int pointY, int width, int height, int scre
 void PlacePlayerWindows(gcn::Rectangle& areaWindow, gcn::Rectangle& masterWindow, int screenWidth,
 	int screenHeight);
 
-/// The rectangle moved (not resized) so that as much of it as fits lies on the screen, its top-left first.
-gcn::Rectangle KeepOnScreen(gcn::Rectangle window, int screenWidth, int screenHeight);
+/// The rectangle moved (not resized) so that it lies the margin inside the screen's edges along each side
+/// where it fits so, and else so that as much of it as fits lies on the screen, its top-left first.
+gcn::Rectangle KeepOnScreen(gcn::Rectangle window, int screenWidth, int screenHeight, int margin = 0);
 
 /// Skins the button as usable or not (only enables it without a skin).
 void SetButtonUsable(gcn::Button& button, bool usable);

@@ -143,7 +143,7 @@ const TRect BATTLE_FIELD = {302, 120, 496, 380};
 const TRect STOP_WATCHING_BUTTON = {14, 74, 92, 20};
 inline bool BattleWatched(const TShot& shot)
 {
-	return shot.ShareOf(BATTLE_TITLE, 0xB7BDD5, 8) > 0.8 && shot.ShareOf(STOP_WATCHING_BUTTON, BUTTON_GREY, 4) > 0.4
+	return shot.ShareOf(BATTLE_TITLE, 0xAFB5F5, 8) > 0.8 && shot.ShareOf(STOP_WATCHING_BUTTON, BUTTON_GREY, 4) > 0.4
 		&& shot.Colours(BATTLE_FIELD) > 16;
 }
 

@@ -1,8 +1,30 @@
 #include "ModelFixture.h"
 
+#include "app/GameConfig.h"
 #include "model/MorvalethData.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+/// The relative luminance of a colour (sRGB channels 0 to 255), as legibility guidelines define it.
+double Luminance(int red, int green, int blue)
+{
+	auto linear = [](int channel) {
+		const double c = channel / 255.0;
+		return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+	};
+	return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+/// How far apart two luminances are for the eye: 1 for the same, 21 for black and white.
+double Contrast(double first, double second)
+{
+	return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+}
 
 TEST(ModelMagic, BrokenMagicAndGroupFilesFailWithTheirReasons)
 {
@@ -147,7 +169,7 @@ TEST(ModelMagic, UnsortedMagicGroupsAreFoundById)
 TEST(ModelMagic, ColourWordsReadHexadecimalOrGiveOpaqueBlack)
 {
 	TSampleCopy copy;
-	copy.Replace("Data/MagicGroup.xml", "FF602080", "FF102030");
+	copy.Replace("Data/MagicGroup.xml", "FFC080FF", "FF102030");
 	copy.Replace("Data/MagicGroup.xml", "FFE04020", "dark red");
 	TMorvalethData data;
 	ASSERT_TRUE(data.LoadMagicGroup(copy.Data("MagicGroup.xml")));
@@ -158,4 +180,25 @@ TEST(ModelMagic, ColourWordsReadHexadecimalOrGiveOpaqueBlack)
 	EXPECT_EQ(0x30, bytes[2]);
 	EXPECT_EQ(0xFF, bytes[3]);
 	EXPECT_EQ(0xFF000000u, data.GetMagicGroupData(1).Color);
+}
+
+// The magic window writes each group's name in the group's colour on the magic pane's navy: in the sample every
+// name stands out from it at least as large bold text must (3 to 1).
+TEST(ModelMagic, EverySampleGroupNameReadsOnTheMagicPane)
+{
+	TTempDir dir;
+	TScopedCwd cwd(dir.Path());
+	WriteFile("morvaleth.ini", "");
+	TGameConfig config;
+	ASSERT_TRUE(config.Load("morvaleth.ini"));
+	const gcn::Color& pane = config.GetGuiColor(GUICOLOR_MAGIC_SELECT_PANE);
+	const double paneLuminance = Luminance(pane.r, pane.g, pane.b);
+	TMorvalethData data;
+	ASSERT_TRUE(data.LoadMagicGroup(MORVALETH_SOURCE_DIR "/data/Scenario/Default/Data/MagicGroup.xml"));
+	ASSERT_GT(data.GetMagicGroupCount(), 0);
+	for (int i = 0; i < data.GetMagicGroupCount(); ++i) {
+		const std::uint32_t word = data.GetMagicGroupData(i).Color;
+		const double name = Luminance(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF);
+		EXPECT_GE(Contrast(name, paneLuminance), 3.0) << data.GetMagicGroupData(i).id;
+	}
 }

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <guichan/actionevent.hpp>
+#include <guichan/widgets/container.hpp>
 #include <tuple>
+#include <vector>
 
 namespace
 {
@@ -28,6 +31,21 @@ bool Inside(const gcn::Rectangle& window, const TScreen& screen)
 {
 	return window.x >= 0 && window.y >= 0 && window.x + window.width <= screen.width
 		&& window.y + window.height <= screen.height;
+}
+
+/// The smallest and largest window the settings allow, and their presets between.
+const int ALLOWED_WIDTHS[] = { 640, 800, 1024, 1280, 1920 };
+const int ALLOWED_HEIGHTS[] = { 600, 640, 800, 1024, 1600 };
+
+/// Whether the window lies the screen margin inside every edge of the screen.
+::testing::AssertionResult WithinMargin(const gcn::Rectangle& window, int screenWidth, int screenHeight)
+{
+	if (window.x >= SCREEN_MARGIN && window.y >= SCREEN_MARGIN
+		&& window.x + window.width <= screenWidth - SCREEN_MARGIN
+		&& window.y + window.height <= screenHeight - SCREEN_MARGIN)
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << "(" << window.x << ", " << window.y << ", " << window.width << "x"
+										 << window.height << ") on " << screenWidth << "x" << screenHeight;
 }
 }
 
@@ -65,6 +83,48 @@ TEST(WorldWindowLayout, WindowsBesideTheMapOpenOnTheOtherHalfAndStayOnScreen)
 	// Where it fits, the window keeps 64 pixels from the centre line.
 	EXPECT_EQ(640 + 64, PlaceBesideMap(100, 300, 200, 1280, 1024).x);
 	EXPECT_EQ(640 - 300 - 64, PlaceBesideMap(900, 300, 200, 1280, 1024).x);
+}
+
+// The war and move windows open beside the map wherever the area the player picked lies, and their whole frame
+// shows: none touches the screen's edge, whose last pixels a window's outline would fall on.
+TEST(WorldWindowLayout, WindowsBesideTheMapKeepClearOfTheScreenEdgesAtEverySizeTheSettingsAllow)
+{
+	const struct
+	{
+		int width, height;
+	} windows[] = { { 300, 160 }, { 452, 172 }, { 452, 336 }, { 560, 540 } };
+	for (int screenWidth : ALLOWED_WIDTHS)
+		for (int screenHeight : ALLOWED_HEIGHTS)
+			for (const auto& window : windows)
+				for (int point : { 0, screenWidth / 2 - 1, screenWidth / 2, screenWidth - 1 }) {
+					// Unhindered, then with the first places taken by areas the player must still click.
+					const std::vector<gcn::Rectangle> blocked = { gcn::Rectangle(0, screenHeight / 2 - 20,
+						screenWidth, 40) };
+					for (const std::vector<gcn::Rectangle>& keepClear : { std::vector<gcn::Rectangle>(), blocked })
+						EXPECT_TRUE(WithinMargin(PlaceBesideMap(point, window.width, window.height, screenWidth,
+													 screenHeight, keepClear),
+							screenWidth, screenHeight))
+							<< "point " << point << ", " << keepClear.size() << " kept clear";
+				}
+}
+
+TEST(WorldWindowLayout, AWindowTooLargeForTheMarginKeepsItsTopLeftOnTheScreen)
+{
+	const struct
+	{
+		gcn::Rectangle window;
+		int x, y;
+	} cases[] = {
+		{ gcn::Rectangle(900, 700, 200, 100), 800 - 4 - 200, 600 - 4 - 100 }, // past the bottom-right corner
+		{ gcn::Rectangle(-50, -50, 200, 100), 4, 4 },						   // past the top-left corner
+		{ gcn::Rectangle(-10, -10, 796, 596), 0, 0 },						   // too large for the margin
+		{ gcn::Rectangle(300, 300, 900, 700), 0, 0 },						   // larger than the screen
+	};
+	for (const auto& c : cases) {
+		const gcn::Rectangle kept = KeepOnScreen(c.window, 800, 600, SCREEN_MARGIN);
+		EXPECT_EQ(std::make_tuple(c.x, c.y), std::make_tuple(kept.x, kept.y)) << c.window.width;
+		EXPECT_EQ(std::make_tuple(c.window.width, c.window.height), std::make_tuple(kept.width, kept.height));
+	}
 }
 
 TEST(WorldWindowLayout, TheHintHangsBelowTheAreaAndFlipsAtTheEdges)
@@ -240,6 +300,28 @@ TEST_F(WarArmyTest, ThePaneGroupsTheArmyByAreaWithANameLineAboveEachGroup)
 	EXPECT_EQ(0, cells[6].x);
 	EXPECT_EQ(120, cells[6].y);
 	EXPECT_EQ(60 + 40 + 60, army.GetPaneHeight());
+}
+
+// The war window lengthens as its army grows; at every size the settings allow it stays clear of the screen's
+// edges, however close to them it was placed.
+TEST_F(WarArmyTest, TheWarWindowStaysClearOfTheScreenEdgesAsItsArmyGrows)
+{
+	for (int screenWidth : ALLOWED_WIDTHS)
+		for (int screenHeight : ALLOWED_HEIGHTS) {
+			gcn::Container screen;
+			screen.setSize(screenWidth, screenHeight);
+			TWarCharaWindow war;
+			screen.add(&war, screenWidth, screenHeight);
+			war.Setup(game, Area("A03"));
+			EXPECT_TRUE(WithinMargin(war.getDimension(), screenWidth, screenHeight)) << "opened";
+			for (const char* source : { "A02", "A06" }) {
+				war.SetSourceArea(Area(source));
+				war.action(gcn::ActionEvent(&war.m_AllRightButton, ""));
+				EXPECT_TRUE(WithinMargin(war.getDimension(), screenWidth, screenHeight)) << source;
+			}
+			EXPECT_EQ(20, war.GetArmyCount());
+			screen.remove(&war);
+		}
 }
 
 TEST_F(GameWorld, HireAndDismissAreUsableOnlyForASelectedCharacterThatHasNotActed)

@@ -150,8 +150,9 @@ TEST_F(GuiWindowTest, SkinnedWindowWithJapaneseTextAndAQuestion)
 	EXPECT_TRUE(Near(WINDOW_COLOR, PixelColor(screen, WIN_X + 1, WIN_Y + 90)));
 	EXPECT_TRUE(Near(WINDOW_COLOR, PixelColor(screen, WIN_X + WIN_W - 2, WIN_Y + 90)));
 	EXPECT_TRUE(Near(WINDOW_COLOR, PixelColor(screen, WIN_X + 300, WIN_Y + 150)));
-	// Title bar: the skin's middle band, lightened and laid over the background; the caption in black in its middle only.
-	EXPECT_TRUE(Near(SkinOver(SKIN_BAND, BACKGROUND), PixelColor(screen, WIN_X + 60, WIN_Y + 8), 4));
+	// Title bar: the skin's middle band, lightened and laid over the window colour; the caption in black in its
+	// middle only.
+	EXPECT_TRUE(Near(SkinOver(SKIN_BAND, WINDOW_COLOR), PixelColor(screen, WIN_X + 60, WIN_Y + 8), 4));
 	EXPECT_GT(CountPixels(screen, gcn::Rectangle(WIN_X + 130, WIN_Y + 1, 80, 15), IsDark), 20);
 	EXPECT_EQ(0, CountPixels(screen, gcn::Rectangle(WIN_X + 20, WIN_Y + 1, 100, 15), IsDark));
 
@@ -176,6 +177,28 @@ TEST_F(GuiWindowTest, SkinnedWindowWithJapaneseTextAndAQuestion)
 		const gcn::Rectangle button = Content(dialog, dialog.m_Buttons[i].getDimension());
 		EXPECT_TRUE(Near(GUICHAN_BUTTON_FACE, PixelColor(screen, button.x + 6, button.y + 12))) << i;
 		EXPECT_GT(CountPixels(screen, button, IsDark), 20) << i;
+	}
+}
+
+// A window opened over another's buttons, as the hire window is over the area window's: its title bar looks the
+// same wherever it lies, and nothing of the button under it shows through.
+TEST_F(GuiWindowTest, NothingUnderAWindowShowsThroughItsTitleBar)
+{
+	gcn::Container under;
+	under.setBaseColor(gcn::Color(255, 0, 0, 255));
+	under.setDimension(gcn::Rectangle(WIN_X, WIN_Y, WIN_W / 2, 40));
+	m_Top->add(&under);
+	TGcnWindow window("Title");
+	window.setDimension(gcn::Rectangle(WIN_X, WIN_Y, WIN_W, WIN_H));
+	m_Top->add(&window);
+
+	DrawFrame();
+	KeepScreenshot("gui_window_over_a_widget");
+
+	for (int y = WIN_Y + 2; y < WIN_Y + CONTENT_Y - 1; ++y) {
+		const gcn::Color overWidget = PixelColor(*m_Window, WIN_X + 60, y);
+		EXPECT_TRUE(Near(PixelColor(*m_Window, WIN_X + WIN_W - 60, y), overWidget, 0)) << "row " << y;
+		EXPECT_LT(overWidget.r, overWidget.b) << "row " << y << ": the red under the title bar shows";
 	}
 }
 
