@@ -72,24 +72,34 @@ struct TDecision
 	std::vector<std::string> messages;
 };
 
-class BattleDecision : public BattleRun, public ::testing::WithParamInterface<TDecision>
+// The defenders are a guard and a lamb, the attackers brom, their master, and a scout, in a battle that is
+// watched, so that the messages show.
+class WatchedSkirmish : public BattleRun
+{
+protected:
+	/// Starts the battle and runs it to its first main step.
+	void StartWatchedSkirmish()
+	{
+		Add(0, "guard");
+		Add(0, "lamb");
+		Add(1, "brom");
+		Add(1, "scout");
+		g_Config.SetBoolValue(SWITCH_WATCH_USE, true);
+		ASSERT_FALSE(Start(BattlePlan())) << "watched";
+		ASSERT_TRUE(RunUntil(STATE_MAIN, 10));
+	}
+};
+
+class BattleDecision : public WatchedSkirmish, public ::testing::WithParamInterface<TDecision>
 {
 };
 
-// The defenders are a guard and a lamb, the attackers brom, their master, and a scout. The battle is
-// watched, so that the messages show.
 TEST_P(BattleDecision, TheSideLeftStandingWins)
 {
 	const TDecision& c = GetParam();
 	if (c.neutralDefenders)
 		masters = {-1, brom};
-	Add(0, "guard");
-	Add(0, "lamb");
-	Add(1, "brom");
-	Add(1, "scout");
-	g_Config.SetBoolValue(SWITCH_WATCH_USE, true);
-	ASSERT_FALSE(Start(BattlePlan())) << "watched";
-	ASSERT_TRUE(RunUntil(STATE_MAIN, 10));
+	ASSERT_NO_FATAL_FAILURE(StartWatchedSkirmish());
 	for (const TCharaRef& ref : c.falling) {
 		if (c.flee)
 			Chara(ref.side, ref.index).Fleeing = true;
@@ -130,7 +140,7 @@ void PrintTo(const TStopWatching& stop, std::ostream* out)
 	*out << stop.name;
 }
 
-class BattleStopWatching : public BattleRun, public ::testing::WithParamInterface<TStopWatching>
+class BattleStopWatching : public WatchedSkirmish, public ::testing::WithParamInterface<TStopWatching>
 {
 };
 
@@ -138,13 +148,7 @@ class BattleStopWatching : public BattleRun, public ::testing::WithParamInterfac
 TEST_P(BattleStopWatching, TheBattleLeavesNoNoticeBehind)
 {
 	const TStopWatching& c = GetParam();
-	Add(0, "guard");
-	Add(0, "lamb");
-	Add(1, "brom");
-	Add(1, "scout");
-	g_Config.SetBoolValue(SWITCH_WATCH_USE, true);
-	ASSERT_FALSE(Start(BattlePlan())) << "watched";
-	ASSERT_TRUE(RunUntil(STATE_MAIN, 10));
+	ASSERT_NO_FATAL_FAILURE(StartWatchedSkirmish());
 	if (c.killDefenders) {
 		logic.ChangeHP(0, 0, -1000);
 		logic.ChangeHP(0, 1, -1000);
