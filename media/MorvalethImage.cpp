@@ -4,6 +4,7 @@
 #include "gui/GlQuad.h"
 #include "gui/GuiContext.h"
 #include "media/PowerMapImage.h"
+#include "platform/FileDigest.h"
 #include "platform/FileSystem.h"
 
 #include <SDL/SDL.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 namespace
 {
@@ -97,6 +99,18 @@ void DeleteTexture(gcn::Image* image)
 	delete image;
 }
 
+// Bytes of the texture that holds an image: its sides rounded up to powers of two, four bytes a pixel.
+std::uint64_t TextureBytes(const gcn::Image& image)
+{
+	const auto side = [](int pixels) {
+		std::uint64_t texture = 1;
+		while (texture < std::uint64_t(std::max(pixels, 1)))
+			texture <<= 1;
+		return texture;
+	};
+	return side(image.getWidth()) * side(image.getHeight()) * 4;
+}
+
 /// The picture of the file; null when it cannot be read, or is no regular file, whose read would wait for good.
 SDL_Surface* LoadPicture(const std::string& path)
 {
@@ -105,9 +119,10 @@ SDL_Surface* LoadPicture(const std::string& path)
 }
 
 TMorvalethImage::TMorvalethImage()
-	: m_FieldMapTilesPerRow(0), m_FieldMapWidth(0), m_FieldMapHeight(0), m_MapChipImage(nullptr),
-	  m_MapObjImage(nullptr), m_MapChipsPerRow(0), m_MapObjsPerRow(0), m_CommandImages(), m_StatusChips(), m_PowerMapSurface(nullptr), m_PowerMapImage(nullptr),
-	  m_PowerMapWidth(0), m_PowerMapHeight(0), m_PowerMapBoundaryColor(0)
+	: m_FieldMapTilesPerRow(0), m_FieldMapWidth(0), m_FieldMapHeight(0), m_MyImageTextureBytes(0),
+	  m_MapChipImage(nullptr), m_MapObjImage(nullptr), m_MapChipsPerRow(0), m_MapObjsPerRow(0), m_CommandImages(),
+	  m_StatusChips(), m_PowerMapSurface(nullptr), m_PowerMapImage(nullptr), m_PowerMapWidth(0),
+	  m_PowerMapHeight(0), m_PowerMapBoundaryColor(0)
 {
 }
 
@@ -130,6 +145,8 @@ gcn::Image* TMorvalethImage::LoadMyImage(const std::string& path)
 			image = gcn::Image::load(NativePath(path), true);
 		}
 	} catch (const gcn::Exception&) {
+	} catch (const std::bad_alloc&) {
+		// A picture too large for the memory left fails as a damaged one does; the game goes on without it.
 	}
 	if (!image) {
 		LOG_ERROR("Failed to load image %s", path);
@@ -231,21 +248,45 @@ void TMorvalethImage::ClearAreaNameImages()
 	m_AreaNameImages.clear();
 }
 
-int TMorvalethImage::AddMyImage(const std::string& path)
+int TMorvalethImage::AddMyImage(const std::string& path, bool* pastBound)
 {
-	// A picture is known by its file, not by the spelling of its path ("a.png", "./a.png", "x/../a.png", a
-	// link), so that a script loading it under ever new names still has one texture of it. The file is known as
-	// it was loaded: one written anew, or made under the inode of a removed one, is loaded anew, and the index
-	// handed out before keeps the picture it had.
-	TFileIdentity file{};
-	const bool identified = RegularFileIdentity(path, file);
-	const std::map<TFileIdentity, int>::const_iterator found = m_MyImageIndex.find(file);
-	if (identified && found != m_MyImageIndex.end())
-		return found->second;
-	const int index = LoadIntoList(m_MyImages, path);
-	if (identified && index >= 0)
-		m_MyImageIndex[file] = index;
+	if (pastBound)
+		*pastBound = false;
+	// A path loaded before gives its picture without a look at the file, however it changed since.
+	const std::map<std::string, int>::const_iterator named = m_MyImageByPath.find(path);
+	if (named != m_MyImageByPath.end())
+		return named->second;
+	// Any other path is known by the bytes of its file, never by its name, inode or times: names, links and
+	// copies of one picture share one texture, and another picture is loaded anew whatever it shares with one
+	// loaded before.
+	std::string digest;
+	const bool read = FileDigest(path, digest);
+	const std::map<std::string, int>::const_iterator same = read ? m_MyImageByDigest.find(digest)
+																: m_MyImageByDigest.end();
+	const int index = same != m_MyImageByDigest.end() ? same->second : LoadMyImageWithinBound(path, pastBound);
+	if (index < 0)
+		return -1;
+	m_MyImageByPath[path] = index;
+	if (read)
+		m_MyImageByDigest[digest] = index;
 	return index;
+}
+
+int TMorvalethImage::LoadMyImageWithinBound(const std::string& path, bool* pastBound)
+{
+	gcn::Image* image = LoadMyImage(path);
+	if (!image)
+		return -1;
+	const std::uint64_t bytes = TextureBytes(*image);
+	if (bytes > SCRIPT_IMAGE_TEXTURE_BYTES - m_MyImageTextureBytes) {
+		RemoveMyImage(image);
+		if (pastBound)
+			*pastBound = true;
+		return -1;
+	}
+	m_MyImageTextureBytes += bytes;
+	m_MyImages.push_back(image);
+	return int(m_MyImages.size()) - 1;
 }
 
 void TMorvalethImage::RemoveMyImage(gcn::Image* image)

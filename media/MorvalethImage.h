@@ -3,10 +3,10 @@
 
 #include "app/HexGrid.h"
 #include "media/CharDrawer.h"
-#include "platform/FileSystem.h"
 
 #include <guichan/color.hpp>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +19,10 @@ namespace gcn
 class Graphics;
 class Image;
 }
+
+/// The most that the textures of a game's script images may take together: what a script loads past it is
+/// refused, so that the glyphs and the battle's pictures always find memory.
+const std::uint64_t SCRIPT_IMAGE_TEXTURE_BYTES = std::uint64_t(1) << 30;
 
 /// Battle command images, by command number.
 enum { COMMAND_WAIT = 0, COMMAND_MOVE, COMMAND_ATTACK, COMMAND_MAGIC, COMMAND_SPECIAL, COMMAND_CHARGE,
@@ -59,9 +63,10 @@ public:
 	int AddAreaNameImage(const std::string& name);
 	/// Deletes every area-name image.
 	void ClearAreaNameImages();
-	/// The script image index of the file a path names, loading it on first use and again once the file has been
-	/// written anew or replaced; -1 when it cannot be loaded.
-	int AddMyImage(const std::string& path);
+	/// The script image index of a path: the one it was given when first loaded, or that of a picture of the same
+	/// bytes loaded under another name; else the picture is loaded under a new index. -1 when it cannot be loaded or
+	/// would take script pictures past SCRIPT_IMAGE_TEXTURE_BYTES (then pastBound, when given, is set).
+	int AddMyImage(const std::string& path, bool* pastBound = nullptr);
 	/// Deletes an owned image; an image the store does not own is reported and left alone.
 	void RemoveMyImage(gcn::Image* image);
 
@@ -132,6 +137,9 @@ public:
 private:
 	/// Loads folder + "/" + name onto the end of a list; the new index, or -1.
 	int LoadIntoList(std::vector<gcn::Image*>& list, const std::string& path);
+	/// Loads a script image under a new index when its texture fits within the script images' bound; -1, with
+	/// pastBound set when given, when it does not, and -1 when it cannot be loaded.
+	int LoadMyImageWithinBound(const std::string& path, bool* pastBound);
 	/// Loads a chip sheet and counts its cells per row; false when it cannot be loaded.
 	bool LoadSheet(const std::string& path, gcn::Image*& sheet, int& cellsPerRow);
 	/// Draws cell number of a sheet, reporting a missing sheet or a cell beyond it with the given texts.
@@ -154,8 +162,12 @@ private:
 	std::vector<gcn::Image*> m_AreaNameImages;
 	/// Script images by script image index.
 	std::vector<gcn::Image*> m_MyImages;
-	/// Script image index of every file loaded, by its identity when it was loaded.
-	std::map<TFileIdentity, int> m_MyImageIndex;
+	/// Script image index of every path loaded, by the path's exact bytes.
+	std::map<std::string, int> m_MyImageByPath;
+	/// Script image index of every picture loaded, by the digest of its file's bytes.
+	std::map<std::string, int> m_MyImageByDigest;
+	/// Bytes of the textures that hold the script images.
+	std::uint64_t m_MyImageTextureBytes;
 	/// Terrain chip sheet; null until loaded.
 	gcn::Image* m_MapChipImage;
 	/// Map-object chip sheet; null until loaded.

@@ -8,7 +8,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <tuple>
 #include <unistd.h>
 #include <boost/filesystem.hpp>
 
@@ -258,21 +257,6 @@ bool IsRegularFile(const std::string& path)
 {
 	struct stat info;
 	return StatPath(path, info) && S_ISREG(info.st_mode);
-}
-
-bool TFileIdentity::operator<(const TFileIdentity& other) const
-{
-	return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds)
-		< std::tie(other.device, other.inode, other.size, other.modifiedSeconds, other.modifiedNanoseconds);
-}
-
-bool RegularFileIdentity(const std::string& path, TFileIdentity& identity)
-{
-	struct stat info;
-	if (!StatPath(path, info) || !S_ISREG(info.st_mode))
-		return false;
-	identity = {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
-	return true;
 }
 
 bool CreateDirectories(const std::string& path)

@@ -56,21 +56,6 @@ bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 /// True when the path names a regular file (no folder, device or pipe), following symbolic links.
 bool IsRegularFile(const std::string& path);
-/// What tells one file from another whatever name leads to it: its device and inode number, with its size and the
-/// time it was last written to the nanosecond, so that a file made under the inode of a removed one, or written
-/// anew, is told from the file that was there before.
-struct TFileIdentity
-{
-	unsigned long long device;
-	unsigned long long inode;
-	long long size;
-	long long modifiedSeconds;
-	long long modifiedNanoseconds;
-
-	bool operator<(const TFileIdentity& other) const;
-};
-/// The identity of the regular file the path names now, following symbolic links; false when there is none.
-bool RegularFileIdentity(const std::string& path, TFileIdentity& identity);
 /// Creates the folder and its missing parents; true when it exists afterwards.
 bool CreateDirectories(const std::string& path);
 /// Names (Shift-JIS) of the entries of a folder, sorted by byte order; empty when it cannot be read. An entry whose

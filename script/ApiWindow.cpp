@@ -193,12 +193,12 @@ int ClearItems(lua_State* L, const char* name, void (TScriptAPI::*clear)(int, in
 }
 }
 
-int LoadScriptImage(const std::string& name)
+int LoadScriptImage(const std::string& name, bool* pastBound)
 {
 	std::string path;
 	if (!g_GameMaster.m_Image || !g_GameMaster.FindPictureFile(name, path))
 		return -1;
-	return g_GameMaster.m_Image->AddMyImage(path);
+	return g_GameMaster.m_Image->AddMyImage(path, pastBound);
 }
 
 bool PlayScriptMusic(const std::string& name)
@@ -470,7 +470,11 @@ int api_image_load(lua_State* L)
 			return ApiInvalidArgument(L, ApiLogName("api_image_load"));
 		const std::string name = ApiArgString(L, 1);
 		lua_settop(L, 0);
-		const int image = LoadScriptImage(name);
+		bool pastBound = false;
+		const int image = LoadScriptImage(name, &pastBound);
+		if (pastBound)
+			LogScriptWarning(L, FormatText("api_image_load：スクリプトの画像はテクスチャにして合わせて %d MiB までしか"
+				"読み込めないため、%s を読み込みませんでした。", SCRIPT_IMAGE_TEXTURE_BYTES >> 20, name));
 		if (image < 0)
 			return 0;
 		lua_pushnumber(L, image);

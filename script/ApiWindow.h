@@ -60,13 +60,14 @@ int api_dialog_is_visible(lua_State* L);
 /// The answer code of the button that closed the message dialog; 0 while none has.
 int api_dialog_get_selected(lua_State* L);
 /// (file): index of the script image of the file, loaded from the scenario's pictures, then Default's;
-/// nothing when it is missing or unreadable.
+/// nothing when it is missing or unreadable, or, with a Warning, past the bound on the script images.
 int api_image_load(lua_State* L);
 /// Milliseconds since SDL started (its ticks).
 int api_get_msec(lua_State* L);
 
-/// Index of the script image of that file (scenario's pictures, then Default's); -1 when it is missing or unreadable.
-int LoadScriptImage(const std::string& name);
+/// Index of the script image of that file (scenario's pictures, then Default's); -1 when it is missing or unreadable,
+/// or when it would take the script images past their bound (then pastBound is set, when given).
+int LoadScriptImage(const std::string& name, bool* pastBound = nullptr);
 /// Changes the music to that file with a fade of 500 ms; false, after an Error, when it is missing or unreadable.
 bool PlayScriptMusic(const std::string& name);
 

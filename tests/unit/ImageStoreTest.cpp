@@ -508,34 +508,36 @@ TEST_F(ImageStore, ScriptImagesAreLoadedOncePerFileWhateverItsNameAndFailuresAre
 	EXPECT_EQ(40, height);
 }
 
-// A script image is the file its name leads to now. Another picture written over a file, or made under the inode
-// of a removed picture (forced here by moving the file to a new name with a link, which a file system often does
-// by itself), is told from the one loaded by its size or its time of writing to the nanosecond: it is loaded anew
-// under a new index, and the indices handed out before keep their pictures. An unchanged file keeps its index.
-TEST_F(ImageStore, AScriptImageIsTheFileItsNameLeadsToNowAndNotAnEarlierOneUnderTheSameInode)
+// A path loaded before keeps its index without a look at the file. Any other path is known by its file's bytes:
+// a picture written anew, touched or copied under new names is one texture, and another picture is loaded anew
+// whatever it shares with an earlier one (its size, its time, even its inode, reused here by writing over the
+// loaded file in place under a new name and setting its time back). Indices handed out keep their pictures.
+TEST_F(ImageStore, AScriptImageIsKnownByItsPathThenByItsBytes)
 {
 	enum TChange
 	{
 		None,
-		WrittenOver,
-		NewFile
+		MovedTo,
+		CopiedTo,
+		WrittenOver
 	};
 	const struct
 	{
 		const char* what;
-		std::string name;
 		TChange change;
+		std::string name;
 		const char* content;
-		long nanoseconds;
 		int index;
 		int width;
 		int height;
 	} cases[] = {
-		{"a new name of the unchanged file, its old name removed", "b.png", None, "", 0, 0, 10, 20},
-		{"another size written over it, under a new name", "c.png", WrittenOver, "300 40", 0, 1, 300, 40},
-		{"the same size written over it a nanosecond later", "c.png", WrittenOver, "500 60", 1, 2, 500, 60},
-		{"the same name, unchanged", "c.png", None, "", 1, 2, 500, 60},
-		{"a new file made after the old one was removed", "c.png", NewFile, "7 8", -1, 3, 7, 8},
+		{"a new name of the unchanged file, its old name removed", MovedTo, "b.png", nullptr, 0, 10, 20},
+		{"a copy under a new name", CopiedTo, "copy.png", nullptr, 0, 10, 20},
+		{"another picture of the same size and time written over it in place, under a new name", WrittenOver, "c.png",
+			"10 21", 1, 10, 21},
+		{"another picture written over a path loaded before", WrittenOver, "c.png", "300 40", 1, 10, 21},
+		{"that picture under a new name", CopiedTo, "d.png", nullptr, 2, 300, 40},
+		{"the first picture again under a new name", WrittenOver, "e.png", "10 20", 0, 10, 20},
 	};
 	TMorvalethImage store;
 	std::string name = "a.png";
@@ -545,29 +547,82 @@ TEST_F(ImageStore, AScriptImageIsTheFileItsNameLeadsToNowAndNotAnEarlierOneUnder
 	const int alive = TSizedImage::s_Alive;
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.what);
-		if (c.name != name) {
+		if (c.change == CopiedTo)
+			WriteFile(m_Dir / c.name, ReadFile(m_Dir / name));
+		if ((c.change == MovedTo || c.change == WrittenOver) && c.name != name) {
 			ASSERT_EQ(0, ::link((m_Dir / name).c_str(), (m_Dir / c.name).c_str()));
-			ASSERT_EQ(0, ::unlink((m_Dir / name).c_str()));
-			name = c.name;
 		}
-		if (c.change == NewFile) {
+		if (c.change == MovedTo) {
 			ASSERT_EQ(0, ::unlink((m_Dir / name).c_str()));
 		}
-		if (c.change != None)
-			WriteFile(m_Dir / name, c.content);
-		if (c.nanoseconds >= 0)
-			SetModified(name, c.nanoseconds);
+		if (c.change == WrittenOver) {
+			WriteFile(m_Dir / c.name, c.content);
+			SetModified(c.name, 0);
+		}
+		name = c.name;
 		EXPECT_EQ(c.index, store.AddMyImage(m_Dir / name));
 		int width = 0;
 		int height = 0;
 		store.GetMyImageSize(c.index, width, height);
 		EXPECT_EQ(std::make_pair(c.width, c.height), std::make_pair(width, height));
 	}
-	EXPECT_EQ(alive + 3, TSizedImage::s_Alive);
-	int width = 0;
-	int height = 0;
-	store.GetMyImageSize(0, width, height);
-	EXPECT_EQ(std::make_pair(10, 20), std::make_pair(width, height));
+	EXPECT_EQ(alive + 2, TSizedImage::s_Alive);
+}
+
+// A script that writes its picture anew each turn, the same bytes under the same name or under a new one, or
+// only touches it, and loads it after each write holds one texture of it.
+TEST_F(ImageStore, APictureWrittenAgainAndAgainIsOneTexture)
+{
+	TMorvalethImage store;
+	const int alive = TSizedImage::s_Alive;
+	for (int turn = 0; turn < 100; ++turn) {
+		::unlink((m_Dir / "turn.png").c_str());
+		Image("turn.png", 640, 480);
+		SetModified("turn.png", turn);
+		EXPECT_EQ(0, store.AddMyImage(m_Dir / "turn.png"));
+		const std::string name = "turn" + std::to_string(turn) + ".png";
+		Image(name, 640, 480);
+		EXPECT_EQ(0, store.AddMyImage(m_Dir / name));
+	}
+	EXPECT_EQ(alive + 1, TSizedImage::s_Alive);
+}
+
+// Script images are held in textures of sides rounded up to powers of two (a 640 x 480 picture takes 1024 x 512 x
+// 4 bytes, 2 MiB) and stop at 1 GiB together: past it a load is refused, with nothing kept of it, while paths and
+// pictures loaded before are still given.
+TEST_F(ImageStore, ScriptImagesStopAtTheirBoundInTextureBytes)
+{
+	TMorvalethImage store;
+	const int alive = TSizedImage::s_Alive;
+	const int fit = int(SCRIPT_IMAGE_TEXTURE_BYTES / (1024 * 512 * 4));
+	bool pastBound = true;
+	for (int i = 0; i < fit; ++i) {
+		const std::string name = "p" + std::to_string(i) + ".png";
+		WriteFile(m_Dir / name, "640 480 " + std::to_string(i));
+		ASSERT_EQ(i, store.AddMyImage(m_Dir / name, &pastBound)) << name;
+		ASSERT_FALSE(pastBound);
+	}
+	EXPECT_EQ(alive + fit, TSizedImage::s_Alive);
+	const struct
+	{
+		const char* content;
+		int index;
+		bool pastBound;
+	} cases[] = {
+		{"640 480 past", -1, true},
+		{"1 1 the smallest", -1, true},
+		{"640 480 0", 0, false},
+		{"not a picture", -1, false},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.content);
+		const std::string name = std::string("next ") + c.content;
+		WriteFile(m_Dir / name, c.content);
+		EXPECT_EQ(c.index, store.AddMyImage(m_Dir / name, &pastBound));
+		EXPECT_EQ(c.pastBound, pastBound);
+	}
+	EXPECT_EQ(fit - 1, store.AddMyImage(m_Dir / ("p" + std::to_string(fit - 1) + ".png")));
+	EXPECT_EQ(alive + fit, TSizedImage::s_Alive);
 }
 
 TEST_F(ImageStore, TheStoreDeletesWhatItOwnsAndRefusesWhatItDoesNot)

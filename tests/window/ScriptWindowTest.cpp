@@ -8,6 +8,8 @@
 #include "gui/GuiContext.h"
 #include "gui/MsgDlg.h"
 #include "model/MorvalethData.h"
+#include "platform/FileSystem.h"
+#include "platform/PngFile.h"
 #include "script/LuaManager.h"
 #include "script/ScriptAPI.h"
 #include "support/SampleGuiWindow.h"
@@ -242,6 +244,39 @@ TEST_F(ScriptWindowTest, WhatAScriptPutsInWindowsIsCutToTheBoundsWithAWarningNam
 	// (the long texts above) is cut a byte before.
 	Run("local w = api_window_new() api_window_set_text(w, 0, 0, 1, string.rep('\\136\\159', 200))");
 	EXPECT_EQ(SCRIPT_TEXT_BYTES, int(m_Registry->GetWindowState(0).content.GetTexts()[0].text.size()));
+}
+
+// A script loading picture after picture, each held in a texture of 64 MiB, gets sixteen: the next would take the
+// script images past 1 GiB and gives nothing, with a Warning naming the script, the picture and the bound. The
+// frame after it draws a window with one of the pictures and a text, so that the glyphs found their memory.
+TEST_F(ScriptWindowTest, PicturesPastTheirBoundGiveNothingAndTheFrameAfterThemDraws)
+{
+	TTempDir scenario;
+	ASSERT_TRUE(CreateDirectories(scenario / "Picture"));
+	const int side = 2049;
+	std::vector<std::uint8_t> rgb(std::size_t(side) * side * 3);
+	for (int i = 1; i <= 17; ++i) {
+		std::fill(rgb.begin(), rgb.end(), std::uint8_t(8 * i));
+		ASSERT_TRUE(WritePng(scenario / ("Picture/big" + std::to_string(i) + ".png"), side, side, 3, rgb.data()));
+	}
+	const std::string sample = g_GameMaster.m_ScenarioDir;
+	g_GameMaster.m_ScenarioDir = scenario.Path();
+	Run("local loaded = 0\n"
+		"for i = 1, 17 do if api_image_load('big' .. i .. '.png') then loaded = i end end\n"
+		"if loaded ~= 16 then error(loaded .. ' pictures loaded') end\n"
+		"local w = api_window_new() api_window_set_titlebarheight(w, 0) api_window_set_size(w, 200, 100)\n"
+		"api_window_set_position(w, 0, 0) api_window_set_image(w, 100, 0, 1, IMAGE_EVENT, api_image_load('big16.png'))\n"
+		"api_window_set_text(w, 10, 60, 2, 'MMMM')");
+	g_GameMaster.m_ScenarioDir = sample;
+	EXPECT_EQ(1, m_Log.CountLines("bounds.lua Line 3 : api_image_load：スクリプトの画像はテクスチャにして合わせて 1024 MiB "
+		"までしか読み込めないため、big17.png を読み込みませんでした。")) << m_Log.Text().substr(0, 2000);
+	DrawFrame();
+	KeepScreenshot("script_images_bound");
+	int x = 0, y = 0;
+	PaneOrigin(0, x, y);
+	const auto picture = [](const TRgb& c) { return c.r == 128 && c.g == 128 && c.b == 128; };
+	EXPECT_EQ(40 * 40, Count(x + 105, y + 5, 40, 40, picture)) << "the sixteenth picture";
+	EXPECT_GT(Count(x + 10, y + 60, 32, 16, IsWhite), 20) << "the text";
 }
 
 // A text with a line feed is drawn as two lines from the same left edge, as the message dialog draws one, not

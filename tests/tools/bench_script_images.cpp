@@ -1,0 +1,159 @@
+// Measures the pictures scripts load: the peak memory of a script loading 3,000 different 640 x 480 pictures
+// (one call of the script each), then the time of a load through the image store of a new 640 x 480 picture, of
+// a path already loaded (among a hundred) and of a new name (a hard link) of a picture already loaded.
+// Usage: bench_script_images [pictures]; needs an X display.
+
+#include "app/GameMaster.h"
+#include "app/HexGrid.h"
+#include "app/Logger.h"
+#include "media/MorvalethImage.h"
+#include "model/MorvalethData.h"
+#include "model/MorvalethGame.h"
+#include "platform/FileSystem.h"
+#include "platform/PngFile.h"
+#include "script/LuaManager.h"
+#include "script/ScriptAPI.h"
+#include "support/GuiScreen.h"
+#include "support/RunTimes.h"
+
+#include <boost/make_shared.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+const char* const SAMPLE = MORVALETH_SOURCE_DIR "/data/Scenario/Default";
+const int PictureWidth = 640;
+const int PictureHeight = 480;
+const int LoadedPathRuns = 1000000;
+const int NewNames = 2000;
+const int NewPictures = 100;
+
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
+long StatusKilobytes(const std::string& key)
+{
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	while (std::getline(status, line))
+		if (line.compare(0, key.size() + 1, key + ":") == 0)
+			return std::atol(line.c_str() + key.size() + 1);
+	return 0;
+}
+
+std::string PictureName(int i)
+{
+	return "pic" + std::to_string(i) + ".png";
+}
+
+// Pictures of one colour each, told apart by their colour and a row of pixels spelling their number.
+bool WritePictures(const std::string& folder, int count)
+{
+	std::vector<std::uint8_t> rgb(std::size_t(PictureWidth) * PictureHeight * 3);
+	for (int i = 0; i < count; ++i) {
+		for (std::size_t p = 0; p < rgb.size(); p += 3) {
+			rgb[p] = std::uint8_t(i);
+			rgb[p + 1] = std::uint8_t(i >> 8);
+			rgb[p + 2] = 0x80;
+		}
+		for (int bit = 0; bit < 16; ++bit)
+			rgb[std::size_t(bit) * 3] = (i >> bit) & 1 ? 0xFF : 0;
+		if (!WritePng(folder + "/" + PictureName(i), PictureWidth, PictureHeight, 3, rgb.data()))
+			return false;
+	}
+	return true;
+}
+
+bool LoadSample(const std::string& scenario)
+{
+	g_GameMaster.m_Data = boost::make_shared<TMorvalethData>();
+	g_GameMaster.m_Image = boost::make_shared<TMorvalethImage>();
+	g_GameMaster.m_Game = boost::make_shared<TMorvalethGame>();
+	g_GameMaster.m_RootDir = MORVALETH_SOURCE_DIR "/data";
+	g_GameMaster.m_ScenarioDir = SAMPLE;
+	BuildNeighborTable();
+	const bool loaded = g_GameMaster.m_Data->Load(SAMPLE, 0)
+		&& g_GameMaster.LoadPermanentImage(g_GameMaster.m_Data, g_GameMaster.m_Image, g_GameMaster.m_Game, SAMPLE)
+		&& g_GameMaster.m_Game->LoadNew(g_GameMaster.m_Data.get(), SAMPLE, 0, 1);
+	// The scripts' pictures are looked for in this scenario's "Picture" folder first.
+	g_GameMaster.m_ScenarioDir = scenario;
+	return loaded;
+}
+
+// A script loads every picture, one call each; prints how many it got and the memory it took.
+bool MeasurePeak(int pictures)
+{
+	TScriptAPI registry(nullptr);
+	TMorvalethLuaManager manager;
+	manager.SetContext(nullptr, &registry, nullptr);
+	WriteFile("bench.lua", "function load(i) return api_image_load('pic' .. i .. '.png') ~= nil end\n");
+	if (!manager.LoadLua("bench.lua"))
+		return false;
+	const long before = StatusKilobytes("VmRSS");
+	int loaded = 0;
+	const TClock::time_point start = TClock::now();
+	for (int i = 0; i < pictures; ++i) {
+		if (!manager.CallFunction("load", {std::to_string(i)}))
+			return false;
+		loaded += manager.GetResult() ? 1 : 0;
+	}
+	std::printf("%d pictures loaded by a script: %d loaded in %.1f s; memory in use %ld MB before, %ld MB after, "
+		"peak %ld MB\n", pictures, loaded, MillisecondsSince(start) / 1000, before / 1024,
+		StatusKilobytes("VmRSS") / 1024, StatusKilobytes("VmHWM") / 1024);
+	return true;
+}
+
+// Microseconds a load, over runs of a load of the i-th path.
+bool TimeLoads(const char* label, int runs, const std::function<std::string(int)>& path)
+{
+	TMorvalethImage& store = *g_GameMaster.m_Image;
+	std::vector<std::string> paths;
+	for (int i = 0; i < runs; ++i)
+		paths.push_back(path(i));
+	const TClock::time_point start = TClock::now();
+	for (const std::string& p : paths)
+		if (store.AddMyImage(p) < 0) {
+			std::fprintf(stderr, "%s: %s did not load\n", label, p.c_str());
+			return false;
+		}
+	std::printf("%-45s %10.3f us a load over %d loads\n", label, MillisecondsSince(start) * 1000 / runs, runs);
+	return true;
+}
+}
+
+int main(int argc, char** argv)
+{
+	const int pictures = argc > 1 ? std::max(NewPictures + 1, std::atoi(argv[1])) : 3000;
+	TTempDir dir;
+	TScopedCwd cwd(dir.Path());
+	g_Logger.Open("log.txt");
+	g_Logger.SetLevel(1);
+	const std::string scenario = dir.Path() + "/Scenario";
+	const std::string folder = scenario + "/Picture";
+	if (!CreateDirectories(folder) || !WritePictures(folder, pictures)) {
+		std::fprintf(stderr, "the pictures could not be written\n");
+		return 1;
+	}
+	for (int i = 0; i < NewNames; ++i)
+		if (::link((folder + "/" + PictureName(0)).c_str(), (folder + "/link" + std::to_string(i) + ".png").c_str()))
+			return 1;
+	TGuiScreen screen(800, 600);
+	if (!screen.IsOpen() || !ReportBenchmarkWindow(screen.Window()) || !LoadSample(scenario) || !MeasurePeak(pictures))
+		return 1;
+	g_GameMaster.m_Image = boost::make_shared<TMorvalethImage>();
+	// The paths already loaded are looked up among those of the new pictures.
+	const bool timed
+		= TimeLoads("a new 640 x 480 picture", NewPictures, [&](int i) { return folder + "/" + PictureName(i); })
+		&& TimeLoads("a path already loaded", LoadedPathRuns,
+			[&](int i) { return folder + "/" + PictureName(i % NewPictures); })
+		&& TimeLoads("a new name of a picture already loaded", NewNames,
+			[&](int i) { return folder + "/link" + std::to_string(i) + ".png"; });
+	g_GameMaster.m_Data.reset();
+	g_GameMaster.m_Image.reset();
+	g_GameMaster.m_Game.reset();
+	return timed ? 0 : 1;
+}
