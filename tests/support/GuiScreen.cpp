@@ -3,13 +3,18 @@
 #include "app/GameConfig.h"
 #include "app/FrontEnd.h"
 #include "app/GameMaster.h"
+#include "app/HexGrid.h"
 #include "gui/GcnGui.h"
 #include "gui/GuiContext.h"
 #include "gui/MsgDlg.h"
 #include "gui/SkinManager.h"
 #include "media/FontSJIS.h"
+#include "media/MorvalethImage.h"
+#include "model/MorvalethData.h"
+#include "model/MorvalethGame.h"
 
 #include <boost/filesystem.hpp>
+#include <boost/make_shared.hpp>
 #include <cstdlib>
 #include <cstring>
 #include <guichan/opengl/openglgraphics.hpp>
@@ -203,3 +208,18 @@ bool NearColor(const gcn::Color& a, const gcn::Color& b, int tolerance)
 {
 	return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
+
+bool LoadSampleGame()
+{
+	const std::string sample = MORVALETH_SOURCE_DIR "/data/Scenario/Default";
+	g_GameMaster.m_Data = boost::make_shared<TMorvalethData>();
+	g_GameMaster.m_Image = boost::make_shared<TMorvalethImage>();
+	g_GameMaster.m_Game = boost::make_shared<TMorvalethGame>();
+	g_GameMaster.m_RootDir = MORVALETH_SOURCE_DIR "/data";
+	g_GameMaster.m_ScenarioDir = sample;
+	BuildNeighborTable();
+	return g_GameMaster.m_Data->Load(sample, 0)
+		&& g_GameMaster.LoadPermanentImage(g_GameMaster.m_Data, g_GameMaster.m_Image, g_GameMaster.m_Game, sample)
+		&& g_GameMaster.m_Game->LoadNew(g_GameMaster.m_Data.get(), sample, 0, 1);
+}
+

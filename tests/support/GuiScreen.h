@@ -75,6 +75,10 @@ private:
 	std::unique_ptr<gcn::Container> m_Top;
 };
 
+/// Loads the sample's database, its pictures and a new game of its first chapter into the game master, with the
+/// data folder as the root; false when a step fails. An OpenGL context must be current.
+bool LoadSampleGame();
+
 /// Whether two colours differ by at most the tolerance in each of red, green and blue.
 bool NearColor(const gcn::Color& a, const gcn::Color& b, int tolerance = 2);
 

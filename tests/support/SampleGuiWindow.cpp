@@ -1,38 +1,14 @@
 #include "support/SampleGuiWindow.h"
 
 #include "app/GameMaster.h"
-#include "app/HexGrid.h"
 #include "gui/GuiContext.h"
 #include "gui/SkinManager.h"
-#include "media/MorvalethImage.h"
-#include "model/MorvalethData.h"
-#include "model/MorvalethGame.h"
 
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 #include <guichan/gui.hpp>
 #include <guichan/key.hpp>
 #include <guichan/keyinput.hpp>
 #include <guichan/widgets/container.hpp>
-
-namespace
-{
-const std::string Sample = MORVALETH_SOURCE_DIR "/data/Scenario/Default";
-
-void LoadSample()
-{
-	g_GameMaster.m_Data = boost::make_shared<TMorvalethData>();
-	g_GameMaster.m_Image = boost::make_shared<TMorvalethImage>();
-	g_GameMaster.m_Game = boost::make_shared<TMorvalethGame>();
-	ASSERT_TRUE(g_GameMaster.m_Data->Load(Sample, 0));
-	g_GameMaster.m_RootDir = MORVALETH_SOURCE_DIR "/data";
-	g_GameMaster.m_ScenarioDir = Sample;
-	ASSERT_TRUE(g_GameMaster.LoadPermanentImage(g_GameMaster.m_Data, g_GameMaster.m_Image, g_GameMaster.m_Game,
-		Sample));
-	BuildNeighborTable();
-	ASSERT_TRUE(g_GameMaster.m_Game->LoadNew(g_GameMaster.m_Data.get(), Sample, 0, 1));
-}
-}
 
 void TGuiInput::PushKey(int key)
 {
@@ -60,7 +36,7 @@ void TSampleGuiWindow::Open(const std::string& ini)
 	m_Screen->Top().setBaseColor(gcn::Color(0x60, 0x60, 0x60));
 	g_GuiContext.m_Gui->setInput(&m_Input);
 	ASSERT_NE(nullptr, g_GameMaster.m_Skin->m_Image) << "the skin's picture";
-	LoadSample();
+	ASSERT_TRUE(LoadSampleGame()) << "the sample's first chapter";
 }
 
 void TSampleGuiWindow::Close()

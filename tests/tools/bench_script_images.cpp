@@ -4,16 +4,13 @@
 // Usage: bench_script_images [pictures]; needs an X display.
 
 #include "app/GameMaster.h"
-#include "app/HexGrid.h"
 #include "app/Logger.h"
 #include "media/MorvalethImage.h"
-#include "model/MorvalethData.h"
-#include "model/MorvalethGame.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
 #include "script/LuaManager.h"
 #include "script/ScriptAPI.h"
-#include "support/GuiScreen.h"
+#include "support/SampleGuiWindow.h"
 #include "support/RunTimes.h"
 
 #include <boost/make_shared.hpp>
@@ -27,7 +24,6 @@
 
 namespace
 {
-const char* const SAMPLE = MORVALETH_SOURCE_DIR "/data/Scenario/Default";
 const int PictureWidth = 640;
 const int PictureHeight = 480;
 const int LoadedPathRuns = 1000000;
@@ -68,18 +64,10 @@ bool WritePictures(const std::string& folder, int count)
 	return true;
 }
 
+// The sample with the scripts' pictures looked for in another scenario's "Picture" folder first.
 bool LoadSample(const std::string& scenario)
 {
-	g_GameMaster.m_Data = boost::make_shared<TMorvalethData>();
-	g_GameMaster.m_Image = boost::make_shared<TMorvalethImage>();
-	g_GameMaster.m_Game = boost::make_shared<TMorvalethGame>();
-	g_GameMaster.m_RootDir = MORVALETH_SOURCE_DIR "/data";
-	g_GameMaster.m_ScenarioDir = SAMPLE;
-	BuildNeighborTable();
-	const bool loaded = g_GameMaster.m_Data->Load(SAMPLE, 0)
-		&& g_GameMaster.LoadPermanentImage(g_GameMaster.m_Data, g_GameMaster.m_Image, g_GameMaster.m_Game, SAMPLE)
-		&& g_GameMaster.m_Game->LoadNew(g_GameMaster.m_Data.get(), SAMPLE, 0, 1);
-	// The scripts' pictures are looked for in this scenario's "Picture" folder first.
+	const bool loaded = LoadSampleGame();
 	g_GameMaster.m_ScenarioDir = scenario;
 	return loaded;
 }

@@ -8,7 +8,6 @@
 // Usage: bench_script_screen [frames]; needs an X display.
 
 #include "app/GameMaster.h"
-#include "app/HexGrid.h"
 #include "app/Logger.h"
 #include "gui/MsgDlg.h"
 #include "media/MorvalethImage.h"
@@ -16,7 +15,7 @@
 #include "model/MorvalethGame.h"
 #include "script/LuaManager.h"
 #include "script/ScriptAPI.h"
-#include "support/GuiScreen.h"
+#include "support/SampleGuiWindow.h"
 #include "support/RunTimes.h"
 
 #include <algorithm>
@@ -29,8 +28,6 @@
 
 namespace
 {
-const char* const SAMPLE = MORVALETH_SOURCE_DIR "/data/Scenario/Default";
-
 struct TCase
 {
 	const char* label;
@@ -77,19 +74,6 @@ long ResidentKilobytes()
 	long pages = 0, resident = 0;
 	statm >> pages >> resident;
 	return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-bool LoadSample()
-{
-	g_GameMaster.m_Data = boost::make_shared<TMorvalethData>();
-	g_GameMaster.m_Image = boost::make_shared<TMorvalethImage>();
-	g_GameMaster.m_Game = boost::make_shared<TMorvalethGame>();
-	g_GameMaster.m_RootDir = MORVALETH_SOURCE_DIR "/data";
-	g_GameMaster.m_ScenarioDir = SAMPLE;
-	BuildNeighborTable();
-	return g_GameMaster.m_Data->Load(SAMPLE, 0)
-		&& g_GameMaster.LoadPermanentImage(g_GameMaster.m_Data, g_GameMaster.m_Image, g_GameMaster.m_Game, SAMPLE)
-		&& g_GameMaster.m_Game->LoadNew(g_GameMaster.m_Data.get(), SAMPLE, 0, 1);
 }
 
 // Whether the dialog's OK button lies wholly on the screen.
@@ -151,7 +135,7 @@ int main(int argc, char** argv)
 	g_Logger.Open("log.txt");
 	g_Logger.SetLevel(1);
 	TGuiScreen screen(800, 600);
-	if (!screen.IsOpen() || !ReportBenchmarkWindow(screen.Window()) || !LoadSample())
+	if (!screen.IsOpen() || !ReportBenchmarkWindow(screen.Window()) || !LoadSampleGame())
 		return 1;
 	int status = 0;
 	for (const TCase& c : CASES)
