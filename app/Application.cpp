@@ -13,6 +13,7 @@
 #include "media/MixerLibrary.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "platform/Signals.h"
 #include "platform/SwapControl.h"
 
 #include <SDL/SDL_image.h>
@@ -234,29 +235,7 @@ bool OpenConfiguredWindow(int& width, int& height)
 	return true;
 }
 
-// Does nothing, so that a write to a pipe whose reader has gone fails with EPIPE. A caught signal is set back to its
-// default by exec, where an ignored one stays ignored: the commands a script starts die of a broken pipe as they
-// do under a shell, and a pipeline whose reader ends first ends with it.
-void NoteBrokenPipe(int)
-{
-}
-}
-
-void IgnoreBrokenPipes()
-{
-	struct sigaction action = {};
-	action.sa_handler = NoteBrokenPipe;
-	sigemptyset(&action.sa_mask);
-	action.sa_flags = SA_RESTART;
-	sigaction(SIGPIPE, &action, nullptr);
-	// A mask is kept across exec too: one that whoever started the game blocked would reach every command.
-	sigset_t brokenPipe;
-	sigemptyset(&brokenPipe);
-	sigaddset(&brokenPipe, SIGPIPE);
-	pthread_sigmask(SIG_UNBLOCK, &brokenPipe, nullptr);
-}
-
-bool init()
+bool StartUp()
 {
 	int width = 800;
 	int height = 600;
@@ -277,6 +256,29 @@ bool init()
 	g_GuiContext.m_FPS = fps;
 	g_Logger.Debug("init() ok.");
 	return true;
+}
+}
+
+void IgnoreBrokenPipes()
+{
+	// A write to a pipe whose reader has gone fails with EPIPE, and the commands a script starts die of a broken
+	// pipe as they do under a shell: a pipeline whose reader ends first ends with it.
+	CatchWithoutEffect(SIGPIPE);
+	// A mask is kept across exec too: one that whoever started the game blocked would reach every command.
+	sigset_t brokenPipe;
+	sigemptyset(&brokenPipe);
+	sigaddset(&brokenPipe, SIGPIPE);
+	pthread_sigmask(SIG_UNBLOCK, &brokenPipe, nullptr);
+}
+
+bool init()
+{
+	// SDL_Init ignores SIGALRM, and exec keeps an ignored signal: what start-up ignores that the program was not
+	// started ignoring is caught instead, so that the commands a script starts get the default a shell leaves them.
+	const sigset_t inherited = IgnoredSignals();
+	const bool started = StartUp();
+	CatchSignalsIgnoredSince(inherited);
+	return started;
 }
 
 namespace

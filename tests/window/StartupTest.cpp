@@ -3,8 +3,14 @@
 #include "support/TestSupport.h"
 #include "support/XWindow.h"
 
+#include "app/Application.h"
+
 #include <gtest/gtest.h>
 #include <boost/filesystem.hpp>
+#include <csignal>
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
 #include <string>
 #include <vector>
 // Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
@@ -36,6 +42,7 @@ public:
 
 	void WriteIni(const std::string& text) const { WriteFile(m_Dir / "morvaleth.ini", text); }
 	std::string Log() const { return ReadFile(m_Dir / "log.txt"); }
+	const std::string& Path() const { return m_Dir.Path(); }
 	std::string operator/(const std::string& name) const { return m_Dir / name; }
 
 	// Starts the game in this folder; it inherits DISPLAY and the test's environment, with the variable
@@ -205,4 +212,81 @@ TEST_F(Startup, WithoutAnyFontTheWindowSaysWhyUntilItIsClosed)
 	EXPECT_EQ(1, game.WaitForExit(SAFETY_LIMIT_SECONDS));
 	EXPECT_NE(std::string::npos, folder.Log().find(" Error フォントの初期化に失敗しました。\n")) << folder.Log();
 	EXPECT_EQ(std::string::npos, folder.Log().find("init() ok.")) << folder.Log();
+}
+
+namespace
+{
+// Runs a chunk of Lua in a state of its own: what it returns, or Lua's error.
+std::string RunLua(const std::string& chunk)
+{
+	lua_State* L = luaL_newstate();
+	if (!L)
+		return "no Lua state";
+	luaL_openlibs(L);
+	luaL_dostring(L, chunk.c_str());
+	const char* result = lua_tostring(L, -1);
+	const std::string text = result ? result : "";
+	lua_close(L);
+	return text;
+}
+
+// SIGALRM at its default while the object lives, as a shell leaves it to the programs it starts, whatever this
+// test was started with.
+class TDefaultAlarm
+{
+public:
+	TDefaultAlarm() : m_Previous(std::signal(SIGALRM, SIG_DFL)) {}
+	~TDefaultAlarm() { std::signal(SIGALRM, m_Previous); }
+	TDefaultAlarm(const TDefaultAlarm&) = delete;
+	TDefaultAlarm& operator=(const TDefaultAlarm&) = delete;
+
+private:
+	void (*m_Previous)(int);
+};
+
+// The program's start-up in this process, undone as the program undoes it, whatever the test's assertions did.
+class TStartedProgram
+{
+public:
+	TStartedProgram() : m_Started(init()) {}
+	~TStartedProgram() { Shutdown(); }
+	TStartedProgram(const TStartedProgram&) = delete;
+	TStartedProgram& operator=(const TStartedProgram&) = delete;
+	bool Started() const { return m_Started; }
+
+private:
+	bool m_Started;
+};
+}
+
+// SDL_Init ignores SIGALRM, and exec keeps a signal ignored: after the program's start-up, with sound on, the
+// commands a script starts ignore what the same commands ignored before it, and nothing more: what the test was
+// started with, and for os.execute the C library's two internal signals, which its spawn leaves ignored in every
+// command it starts.
+TEST_F(Startup, TheCommandsAScriptStartsIgnoreNoSignalThatStartUpIgnored)
+{
+	const std::string readIgnored = "grep SigIgn /proc/self/status";
+	const struct
+	{
+		const char* what;
+		std::string chunk;
+	} cases[] = {
+		{"os.execute", "os.execute('" + readIgnored + " > ignored.txt') return io.open('ignored.txt'):read('*a')"},
+		{"io.popen", "local f = io.popen('" + readIgnored + "') local line = f:read('*a') f:close() return line"},
+	};
+	TGameFolder folder;
+	folder.WriteIni("[Mixer]\nMusicEnabled=1\nSoundEnabled=1\n");
+	const TScopedCwd cwd(folder.Path());
+	const TCapturedLog log;
+	const TDefaultAlarm alarm;
+	std::vector<std::string> before;
+	for (const auto& c : cases)
+		before.push_back(RunLua(c.chunk));
+	const TStartedProgram program;
+	ASSERT_TRUE(program.Started()) << log.Text();
+	for (std::size_t i = 0; i < before.size(); ++i) {
+		SCOPED_TRACE(cases[i].what);
+		EXPECT_EQ(0u, before[i].find("SigIgn:\t")) << before[i];
+		EXPECT_EQ(before[i], RunLua(cases[i].chunk));
+	}
 }
