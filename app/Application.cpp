@@ -24,6 +24,7 @@
 #include <guichan/opengl/openglsdlimageloader.hpp>
 #include <guichan/sdl.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
@@ -121,10 +122,7 @@ bool OpenWindow(int width, int height)
 	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 	g_Screen = SDL_SetVideoMode(width, height, 32, SDL_OPENGL);
-	if (g_Screen)
-		return true;
-	g_Logger.Error(FormatText("SDL_SetVideoMode error. %s", SDL_GetError()));
-	return false;
+	return g_Screen || ReportStartFailure(FormatText("SDL_SetVideoMode error. %s", SDL_GetError()));
 }
 
 std::string GlString(GLenum name)
@@ -211,12 +209,19 @@ void CreateFpsPane(gcn::Container* top, int fps)
 	g_Logger.Debug("fps ok.");
 }
 
+// The window needs OpenGL, which of SDL's video drivers X11's alone gives. Left to itself, SDL without a display
+// falls back to drawing in the terminal: that takes the terminal over, hiding the line that tells why the start
+// failed, and ends at once a program started without TERM. A driver the player chose is kept.
 bool StartVideo()
 {
-	if (SDL_Init(SDL_INIT_VIDEO) == 0)
-		return true;
-	g_Logger.Error(FormatText("SDL_Init error. %s", SDL_GetError()));
-	return false;
+	const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+	if (!chosen)
+		setenv("SDL_VIDEODRIVER", "x11", 1);
+	const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+	// SDL reads the variable only while starting; the commands a script starts are not given it.
+	if (!chosen)
+		unsetenv("SDL_VIDEODRIVER");
+	return started || ReportStartFailure(FormatText("SDL_Init error. %s", SDL_GetError()));
 }
 
 // Configuration, the checks before a window exists, and the window itself.
