@@ -13,6 +13,7 @@
 #include "media/MixerLibrary.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "platform/Signals.h"
 #include "platform/SwapControl.h"
 
 #include <SDL/SDL_image.h>
@@ -23,6 +24,7 @@
 #include <guichan/opengl/openglsdlimageloader.hpp>
 #include <guichan/sdl.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
@@ -120,10 +122,7 @@ bool OpenWindow(int width, int height)
 	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 	g_Screen = SDL_SetVideoMode(width, height, 32, SDL_OPENGL);
-	if (g_Screen)
-		return true;
-	g_Logger.Error(FormatText("SDL_SetVideoMode error. %s", SDL_GetError()));
-	return false;
+	return g_Screen || ReportStartFailure(FormatText("SDL_SetVideoMode error. %s", SDL_GetError()));
 }
 
 std::string GlString(GLenum name)
@@ -210,12 +209,19 @@ void CreateFpsPane(gcn::Container* top, int fps)
 	g_Logger.Debug("fps ok.");
 }
 
+// The window needs OpenGL, which of SDL's video drivers X11's alone gives. Left to itself, SDL without a display
+// falls back to drawing in the terminal: that takes the terminal over, hiding the line that tells why the start
+// failed, and ends at once a program started without TERM. A driver the player chose is kept.
 bool StartVideo()
 {
-	if (SDL_Init(SDL_INIT_VIDEO) == 0)
-		return true;
-	g_Logger.Error(FormatText("SDL_Init error. %s", SDL_GetError()));
-	return false;
+	const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+	if (!chosen)
+		setenv("SDL_VIDEODRIVER", "x11", 1);
+	const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+	// SDL reads the variable only while starting; the commands a script starts are not given it.
+	if (!chosen)
+		unsetenv("SDL_VIDEODRIVER");
+	return started || ReportStartFailure(FormatText("SDL_Init error. %s", SDL_GetError()));
 }
 
 // Configuration, the checks before a window exists, and the window itself.
@@ -234,29 +240,7 @@ bool OpenConfiguredWindow(int& width, int& height)
 	return true;
 }
 
-// Does nothing, so that a write to a pipe whose reader has gone fails with EPIPE. A caught signal is set back to its
-// default by exec, where an ignored one stays ignored: the commands a script starts die of a broken pipe as they
-// do under a shell, and a pipeline whose reader ends first ends with it.
-void NoteBrokenPipe(int)
-{
-}
-}
-
-void IgnoreBrokenPipes()
-{
-	struct sigaction action = {};
-	action.sa_handler = NoteBrokenPipe;
-	sigemptyset(&action.sa_mask);
-	action.sa_flags = SA_RESTART;
-	sigaction(SIGPIPE, &action, nullptr);
-	// A mask is kept across exec too: one that whoever started the game blocked would reach every command.
-	sigset_t brokenPipe;
-	sigemptyset(&brokenPipe);
-	sigaddset(&brokenPipe, SIGPIPE);
-	pthread_sigmask(SIG_UNBLOCK, &brokenPipe, nullptr);
-}
-
-bool init()
+bool StartUp()
 {
 	int width = 800;
 	int height = 600;
@@ -277,6 +261,29 @@ bool init()
 	g_GuiContext.m_FPS = fps;
 	g_Logger.Debug("init() ok.");
 	return true;
+}
+}
+
+void IgnoreBrokenPipes()
+{
+	// A write to a pipe whose reader has gone fails with EPIPE, and the commands a script starts die of a broken
+	// pipe as they do under a shell: a pipeline whose reader ends first ends with it.
+	CatchWithoutEffect(SIGPIPE);
+	// A mask is kept across exec too: one that whoever started the game blocked would reach every command.
+	sigset_t brokenPipe;
+	sigemptyset(&brokenPipe);
+	sigaddset(&brokenPipe, SIGPIPE);
+	pthread_sigmask(SIG_UNBLOCK, &brokenPipe, nullptr);
+}
+
+bool init()
+{
+	// SDL_Init ignores SIGALRM, and exec keeps an ignored signal: what start-up ignores that the program was not
+	// started ignoring is caught instead, so that the commands a script starts get the default a shell leaves them.
+	const sigset_t inherited = IgnoredSignals();
+	const bool started = StartUp();
+	CatchSignalsIgnoredSince(inherited);
+	return started;
 }
 
 namespace

@@ -37,7 +37,9 @@ extern const TFrameClock SDL_FRAME_CLOCK;
 /// commands the program starts keep the default, to die of it; for the whole program, at its start, before any
 /// thread.
 void IgnoreBrokenPipes();
-/// Start-up: configuration, window, GUI, audio, frame-rate pane, game master; false after logging an Error.
+/// Start-up: configuration, window, GUI, audio, frame-rate pane, game master; false after reporting an Error in the
+/// log and on the standard error. A signal that start-up leaves ignored, and that the program was not started
+/// ignoring, is caught with no effect instead, so that the commands the program starts get its default.
 bool init();
 /// Runs frames until an SDL quit event has been seen; the frame of the quit event is completed.
 void MainLoop();

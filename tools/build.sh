@@ -21,12 +21,13 @@ echo "Building in $dir/ with $(nproc) jobs${*:+: $*}"
 started=$(date +%s)
 # Of make's lines, every step as it begins (a file compiled, a target linked), its path shortened, and
 # every warning. The first step at each new percentage alone left a busy machine's build a minute
-# without a line.
+# without a line. sed -u takes each line as it comes: Debian's awk (mawk) reads on until its 4 KiB
+# buffer is full, which held the lines back and let them out some fifty at a time.
 set +e
-cmake --build "$dir" -j "$(nproc)" "$@" 2>&1 | tee -a "$log" | awk '
-  /^\[ *[0-9]+%\] Built target / { next }
-  /^\[ *[0-9]+%\]/ { gsub(/CMakeFiles\/[^ ]*\.dir\//, ""); print; fflush() }
-  /warning:/ { print; fflush() }'
+cmake --build "$dir" -j "$(nproc)" "$@" 2>&1 | tee -a "$log" | sed -u -n -E '
+  /^\[ *[0-9]+%\] Built target /d
+  /^\[ *[0-9]+%\]/ { s#CMakeFiles/[^ ]*\.dir/##g; p; d; }
+  /warning:/p'
 status=${PIPESTATUS[0]}
 set -e
 if [ "$status" -ne 0 ]; then

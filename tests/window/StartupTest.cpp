@@ -3,8 +3,15 @@
 #include "support/TestSupport.h"
 #include "support/XWindow.h"
 
+#include "app/Application.h"
+#include "common/babel/babel.h"
+
 #include <gtest/gtest.h>
 #include <boost/filesystem.hpp>
+#include <csignal>
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
 #include <string>
 #include <vector>
 // Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
@@ -36,16 +43,19 @@ public:
 
 	void WriteIni(const std::string& text) const { WriteFile(m_Dir / "morvaleth.ini", text); }
 	std::string Log() const { return ReadFile(m_Dir / "log.txt"); }
+	/// What the game wrote on its standard error.
+	std::string Errors() const { return ReadFile(m_Dir / "errors.txt"); }
+	const std::string& Path() const { return m_Dir.Path(); }
 	std::string operator/(const std::string& name) const { return m_Dir / name; }
 
-	// Starts the game in this folder; it inherits DISPLAY and the test's environment, with the variable
-	// ("NAME=value") when one is given.
-	void Start(TChildProcess& game, const std::string& variable = std::string()) const
+	// Starts the game in this folder; it inherits DISPLAY and the test's environment, with the variables
+	// ("NAME=value") set over it.
+	void Start(TChildProcess& game, const std::vector<std::string>& variables = {}) const
 	{
 		TChildProcess::TStart how;
 		how.folder = m_Dir.Path();
-		if (!variable.empty())
-			how.variables.push_back(variable);
+		how.variables = variables;
+		how.errors = m_Dir / "errors.txt";
 		EXPECT_TRUE(game.Start(MORVALETH_PROGRAM, {}, how));
 	}
 
@@ -152,15 +162,50 @@ TEST_F(Startup, WindowLargerThanTheDesktopIsShrunkAndWhatIsMissingIsOnlyReported
 	EXPECT_EQ(swapReported, log.find(" Error ") != std::string::npos) << log;
 }
 
-TEST_F(Startup, MissingScenarioFolderStopsWithAnErrorAndAFailureStatus)
+namespace
 {
-	TGameFolder folder(false);
-	TChildProcess game;
-	folder.Start(game);
-	EXPECT_NE(0, game.WaitForExit(SAFETY_LIMIT_SECONDS));
-	const std::string log = folder.Log();
-	EXPECT_NE(std::string::npos, log.find(" Error Scenarioフォルダがありません。\n")) << log;
-	EXPECT_EQ(std::string::npos, log.find("init() ok.")) << log;
+// A display that no X server serves: neither its socket nor its lock file exists.
+std::string UnusedDisplay()
+{
+	for (int number = 1000;; ++number) {
+		const std::string digits = std::to_string(number);
+		if (!FileExists("/tmp/.X11-unix/X" + digits) && !FileExists("/tmp/.X" + digits + "-lock"))
+			return ":" + digits;
+	}
+}
+}
+
+// A start that fails says why on the standard error, once, with the line the log has, and the program exits with 1.
+// Without a display, SDL is kept from falling back to drawing in the terminal (TERM would let it), which cannot
+// give the window OpenGL and would take the terminal over.
+TEST_F(Startup, AStartThatFailsSaysWhyOnTheStandardErrorOnceAndExitsWithOne)
+{
+	const struct
+	{
+		const char* what;
+		bool withScenario;
+		std::vector<std::string> variables;
+		std::string reason;
+	} cases[] = {
+		{"no Scenario folder", false, {}, u8"Scenarioフォルダがありません。"},
+		{"a display with no server", true, {"DISPLAY=" + UnusedDisplay(), "TERM=xterm"},
+			"SDL_Init error. No available video device"},
+		{"a video driver without OpenGL", true, {"SDL_VIDEODRIVER=dummy"},
+			"SDL_SetVideoMode error. OpenGL not available"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		TGameFolder folder(c.withScenario);
+		TChildProcess game;
+		folder.Start(game, c.variables);
+		EXPECT_EQ(1, game.WaitForExit(SAFETY_LIMIT_SECONDS));
+		const std::string errors = folder.Errors();
+		EXPECT_EQ(1, CountLines(errors, "Morvaleth: ")) << errors;
+		EXPECT_EQ(1, CountLines(errors, "Morvaleth: " + c.reason)) << errors;
+		const std::string log = SjisToUtf8(folder.Log());
+		EXPECT_EQ(1, CountLines(log, " Error " + c.reason)) << log;
+		EXPECT_EQ(std::string::npos, log.find("init() ok.")) << log;
+	}
 }
 
 TEST_F(Startup, ADamagedConfigurationStillOpensTheWindowAndQuitsCleanly)
@@ -198,11 +243,88 @@ TEST_F(Startup, WithoutAnyFontTheWindowSaysWhyUntilItIsClosed)
 	TGameFolder folder;
 	WriteFile(folder / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
 	TChildProcess game;
-	folder.Start(game, "FONTCONFIG_FILE=" + (folder / "fonts.conf"));
+	folder.Start(game, {"FONTCONFIG_FILE=" + (folder / "fonts.conf")});
 	const Window window = WaitForWindow(game, TitledWindow(u8"Morvaleth: フォントの初期化に失敗しました。"));
 	ASSERT_NE(0u, window) << folder.Log();
 	SendDeleteWindow(m_Display, window);
 	EXPECT_EQ(1, game.WaitForExit(SAFETY_LIMIT_SECONDS));
 	EXPECT_NE(std::string::npos, folder.Log().find(" Error フォントの初期化に失敗しました。\n")) << folder.Log();
 	EXPECT_EQ(std::string::npos, folder.Log().find("init() ok.")) << folder.Log();
+}
+
+namespace
+{
+// Runs a chunk of Lua in a state of its own: what it returns, or Lua's error.
+std::string RunLua(const std::string& chunk)
+{
+	lua_State* L = luaL_newstate();
+	if (!L)
+		return "no Lua state";
+	luaL_openlibs(L);
+	luaL_dostring(L, chunk.c_str());
+	const char* result = lua_tostring(L, -1);
+	const std::string text = result ? result : "";
+	lua_close(L);
+	return text;
+}
+
+// SIGALRM at its default while the object lives, as a shell leaves it to the programs it starts, whatever this
+// test was started with.
+class TDefaultAlarm
+{
+public:
+	TDefaultAlarm() : m_Previous(std::signal(SIGALRM, SIG_DFL)) {}
+	~TDefaultAlarm() { std::signal(SIGALRM, m_Previous); }
+	TDefaultAlarm(const TDefaultAlarm&) = delete;
+	TDefaultAlarm& operator=(const TDefaultAlarm&) = delete;
+
+private:
+	void (*m_Previous)(int);
+};
+
+// The program's start-up in this process, undone as the program undoes it, whatever the test's assertions did.
+class TStartedProgram
+{
+public:
+	TStartedProgram() : m_Started(init()) {}
+	~TStartedProgram() { Shutdown(); }
+	TStartedProgram(const TStartedProgram&) = delete;
+	TStartedProgram& operator=(const TStartedProgram&) = delete;
+	bool Started() const { return m_Started; }
+
+private:
+	bool m_Started;
+};
+}
+
+// SDL_Init ignores SIGALRM, and exec keeps a signal ignored: after the program's start-up, with sound on, the
+// commands a script starts ignore what the same commands ignored before it, and nothing more: what the test was
+// started with, and for os.execute the C library's two internal signals, which its spawn leaves ignored in every
+// command it starts.
+TEST_F(Startup, TheCommandsAScriptStartsIgnoreNoSignalThatStartUpIgnored)
+{
+	const std::string readIgnored = "grep SigIgn /proc/self/status";
+	const struct
+	{
+		const char* what;
+		std::string chunk;
+	} cases[] = {
+		{"os.execute", "os.execute('" + readIgnored + " > ignored.txt') return io.open('ignored.txt'):read('*a')"},
+		{"io.popen", "local f = io.popen('" + readIgnored + "') local line = f:read('*a') f:close() return line"},
+	};
+	TGameFolder folder;
+	folder.WriteIni("[Mixer]\nMusicEnabled=1\nSoundEnabled=1\n");
+	const TScopedCwd cwd(folder.Path());
+	const TCapturedLog log;
+	const TDefaultAlarm alarm;
+	std::vector<std::string> before;
+	for (const auto& c : cases)
+		before.push_back(RunLua(c.chunk));
+	const TStartedProgram program;
+	ASSERT_TRUE(program.Started()) << log.Text();
+	for (std::size_t i = 0; i < before.size(); ++i) {
+		SCOPED_TRACE(cases[i].what);
+		EXPECT_EQ(0u, before[i].find("SigIgn:\t")) << before[i];
+		EXPECT_EQ(before[i], RunLua(cases[i].chunk));
+	}
 }
