@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <boost/filesystem.hpp>
 #include <csignal>
+#include <fstream>
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
@@ -298,10 +299,9 @@ private:
 }
 
 // SDL_Init ignores SIGALRM, and exec keeps a signal ignored: after the program's start-up, with sound on, the
-// commands a script starts ignore what the same commands ignored before it, and nothing more: what the test was
-// started with, and for os.execute the C library's two internal signals, which its spawn leaves ignored in every
-// command it starts.
-TEST_F(Startup, TheCommandsAScriptStartsIgnoreNoSignalThatStartUpIgnored)
+// commands a script starts, through os.execute as through io.popen, ignore what the program was started ignoring
+// and nothing more, as under a shell (the C library's system would leave its own internal signals ignored too).
+TEST_F(Startup, TheCommandsAScriptStartsIgnoreWhatTheProgramWasStartedIgnoringAndNothingMore)
 {
 	const std::string readIgnored = "grep SigIgn /proc/self/status";
 	const struct
@@ -317,14 +317,15 @@ TEST_F(Startup, TheCommandsAScriptStartsIgnoreNoSignalThatStartUpIgnored)
 	const TScopedCwd cwd(folder.Path());
 	const TCapturedLog log;
 	const TDefaultAlarm alarm;
-	std::vector<std::string> before;
-	for (const auto& c : cases)
-		before.push_back(RunLua(c.chunk));
+	std::string inherited;
+	std::ifstream status("/proc/self/status");
+	for (std::string line; std::getline(status, line);)
+		if (line.compare(0, 7, "SigIgn:") == 0)
+			inherited = line + "\n";
 	const TStartedProgram program;
 	ASSERT_TRUE(program.Started()) << log.Text();
-	for (std::size_t i = 0; i < before.size(); ++i) {
-		SCOPED_TRACE(cases[i].what);
-		EXPECT_EQ(0u, before[i].find("SigIgn:\t")) << before[i];
-		EXPECT_EQ(before[i], RunLua(cases[i].chunk));
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		EXPECT_EQ(inherited, RunLua(c.chunk));
 	}
 }
