@@ -5,4 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh --target morvaleth
 cd data
+echo "Starting the game in data/; its log is data/log.txt"
 exec ../build/morvaleth
