@@ -1,6 +1,7 @@
 #include "media/CharDrawer.h"
 #include "platform/GlyphRaster.h"
 
+#include "support/NullGraphics.h"
 #include "support/TestSupport.h"
 
 #include <SDL/SDL_image.h>
@@ -8,6 +9,7 @@
 #include <guichan/rectangle.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <functional>
 #include <string>
@@ -223,6 +225,103 @@ TEST(CharDrawerLayout, ACharacterWiderThanTheBoxGetsALineOfItsOwn)
 	EXPECT_EQ((TPositions{{0, 0}, {0, 18}, {0, 36}}), Positions(Wrapped(text.c_str(), 10)));
 	EXPECT_EQ((TPositions{{0, 0}, {0, 18}}), Positions(Wrapped("AB", 0)));
 	EXPECT_EQ((TPositions{{0, 0}, {0, 18}}), Positions(Wrapped("AB", -20)));
+}
+
+TEST(CharDrawerLayout, ABoundedLayoutStopsWhereNothingMoreShowsAndPlacesWhatShowsAsBefore)
+{
+	// Lines of a kana, two letters and a kana wrap at 40 pixels after the letters; lines are 18 pixels apart.
+	const std::string line = std::string(KanaA) + "AB" + KanaA + "\n";
+	std::string text;
+	while (text.size() < 10 * 1024 * 1024)
+		text += line;
+	const std::string firstLines = line + line;
+	struct TCase
+	{
+		bool wrapped;
+		TLayoutBound bound;
+		std::size_t glyphs;
+	};
+	const TCase cases[] = {
+		// One line: glyphs start at 0, 16, 24, 32, 48 (the line feed), 56...
+		{ false, { 0, 100 }, 0 },
+		{ false, { 17, 100 }, 2 },
+		{ false, { 56, 100 }, 5 },
+		{ false, { 100, 0 }, 0 },
+		// Wrapped: three glyphs on the line, one on the next, from y = 0, 18, 36, 54...
+		{ true, { 100, 0 }, 0 },
+		{ true, { 100, 19 }, 4 },
+		{ true, { 100, 55 }, 8 },
+		{ true, { 20, 55 }, 6 },
+	};
+	for (const TCase& c : cases) {
+		std::vector<TGlyphPlacement> bounded;
+		std::vector<TGlyphPlacement> whole;
+		if (c.wrapped) {
+			LayoutWrappedString(text.c_str(), 0, 0, 40, 2, 16, 16, bounded, c.bound);
+			LayoutWrappedString(firstLines.c_str(), 0, 0, 40, 2, 16, 16, whole);
+		} else {
+			LayoutString(text.c_str(), 0, 0, 16, false, bounded, c.bound);
+			LayoutString(firstLines.c_str(), 0, 0, 16, false, whole);
+		}
+		SCOPED_TRACE(::testing::Message() << c.wrapped << " " << c.bound.right << " " << c.bound.bottom);
+		ASSERT_EQ(c.glyphs, bounded.size());
+		// What shows is placed as the unbounded layout of a short text places it.
+		whole.erase(std::remove_if(whole.begin(), whole.end(), [&](const TGlyphPlacement& glyph) {
+			return glyph.x >= c.bound.right || glyph.y >= c.bound.bottom;
+		}), whole.end());
+		EXPECT_EQ(Positions(whole), Positions(bounded));
+		EXPECT_EQ(Codes(whole), Codes(bounded));
+	}
+}
+
+TEST(CharDrawerLayout, AKeptLayoutIsLaidOutAgainOnlyWhenWhatItWasLaidOutForChanges)
+{
+	TGcnCharDrawer sixteen;
+	sixteen.m_GlyphWidth = sixteen.m_GlyphHeight = 16;
+	TGcnCharDrawer twelve;
+	twelve.m_GlyphWidth = twelve.m_GlyphHeight = 12;
+	TNullGraphics screen;
+	screen.pushClipArea(gcn::Rectangle(0, 0, 800, 600));
+	// A pane at (20, 10) on the screen, of which 30 x 30 pixels show.
+	TNullGraphics part;
+	part.pushClipArea(gcn::Rectangle(20, 10, 30, 30));
+	part.pushClipArea(gcn::Rectangle(0, 0, 200, 200));
+	struct TCase
+	{
+		const char* change;
+		const TGcnCharDrawer* drawer;
+		TNullGraphics* graphics;
+		int x, y, width, height, lineSpacing;
+		TLayoutBound bound;
+	};
+	const TCase cases[] = {
+		{ "none", &sixteen, &screen, 0, 0, 40, 100, 2, { 40, 100 } },
+		{ "x", &sixteen, &screen, 4, 0, 40, 100, 2, { 40, 100 } },
+		{ "y", &sixteen, &screen, 0, 4, 40, 100, 2, { 40, 100 } },
+		{ "width", &sixteen, &screen, 0, 0, 24, 100, 2, { 24, 100 } },
+		{ "height", &sixteen, &screen, 0, 0, 40, 10, 2, { 40, 10 } },
+		{ "line spacing", &sixteen, &screen, 0, 0, 40, 100, 6, { 40, 100 } },
+		{ "glyph size", &twelve, &screen, 0, 0, 40, 100, 2, { 40, 100 } },
+		{ "shown part", &sixteen, &part, 0, 0, 40, 100, 2, { 30, 30 } },
+	};
+	for (const TCase& c : cases) {
+		TWrappedTextLayout layout;
+		layout.Update(sixteen, &screen, "ABCDEFGH", 0, 0, 40, 100, 2);
+		// A text put in without Forget is not looked at: the glyphs are those of the first text, or of the
+		// second one laid out for what changed.
+		const std::vector<TGlyphPlacement> glyphs =
+			layout.Update(*c.drawer, c.graphics, "IJKLMNOPQRST", c.x, c.y, c.width, c.height, c.lineSpacing);
+		const bool kept = std::string(c.change) == "none";
+		std::vector<TGlyphPlacement> expected;
+		LayoutWrappedString(kept ? "ABCDEFGH" : "IJKLMNOPQRST", c.x, c.y, c.width, c.lineSpacing,
+			c.drawer->m_GlyphWidth, c.drawer->m_GlyphHeight, expected, c.bound);
+		EXPECT_EQ(Positions(expected), Positions(glyphs)) << c.change;
+		EXPECT_EQ(Codes(expected), Codes(glyphs)) << c.change;
+	}
+	TWrappedTextLayout layout;
+	layout.Update(sixteen, &screen, "AB", 0, 0, 40, 100, 2);
+	layout.Forget();
+	EXPECT_EQ((std::vector<int>{ 'C' }), Codes(layout.Update(sixteen, &screen, "C", 0, 0, 40, 100, 2)));
 }
 
 TEST(CharDrawerColor, GuichanColoursPackRedInTheLowByte)
