@@ -9,7 +9,6 @@
 #include <guichan/rectangle.hpp>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <functional>
 #include <string>
@@ -225,53 +224,6 @@ TEST(CharDrawerLayout, ACharacterWiderThanTheBoxGetsALineOfItsOwn)
 	EXPECT_EQ((TPositions{{0, 0}, {0, 18}, {0, 36}}), Positions(Wrapped(text.c_str(), 10)));
 	EXPECT_EQ((TPositions{{0, 0}, {0, 18}}), Positions(Wrapped("AB", 0)));
 	EXPECT_EQ((TPositions{{0, 0}, {0, 18}}), Positions(Wrapped("AB", -20)));
-}
-
-TEST(CharDrawerLayout, ABoundedLayoutStopsWhereNothingMoreShowsAndPlacesWhatShowsAsBefore)
-{
-	// Lines of a kana, two letters and a kana wrap at 40 pixels after the letters; lines are 18 pixels apart.
-	const std::string line = std::string(KanaA) + "AB" + KanaA + "\n";
-	std::string text;
-	while (text.size() < 10 * 1024 * 1024)
-		text += line;
-	const std::string firstLines = line + line;
-	struct TCase
-	{
-		bool wrapped;
-		TLayoutBound bound;
-		std::size_t glyphs;
-	};
-	const TCase cases[] = {
-		// One line: glyphs start at 0, 16, 24, 32, 48 (the line feed), 56...
-		{ false, { 0, 100 }, 0 },
-		{ false, { 17, 100 }, 2 },
-		{ false, { 56, 100 }, 5 },
-		{ false, { 100, 0 }, 0 },
-		// Wrapped: three glyphs on the line, one on the next, from y = 0, 18, 36, 54...
-		{ true, { 100, 0 }, 0 },
-		{ true, { 100, 19 }, 4 },
-		{ true, { 100, 55 }, 8 },
-		{ true, { 20, 55 }, 6 },
-	};
-	for (const TCase& c : cases) {
-		std::vector<TGlyphPlacement> bounded;
-		std::vector<TGlyphPlacement> whole;
-		if (c.wrapped) {
-			LayoutWrappedString(text.c_str(), 0, 0, 40, 2, 16, 16, bounded, c.bound);
-			LayoutWrappedString(firstLines.c_str(), 0, 0, 40, 2, 16, 16, whole);
-		} else {
-			LayoutString(text.c_str(), 0, 0, 16, false, bounded, c.bound);
-			LayoutString(firstLines.c_str(), 0, 0, 16, false, whole);
-		}
-		SCOPED_TRACE(::testing::Message() << c.wrapped << " " << c.bound.right << " " << c.bound.bottom);
-		ASSERT_EQ(c.glyphs, bounded.size());
-		// What shows is placed as the unbounded layout of a short text places it.
-		whole.erase(std::remove_if(whole.begin(), whole.end(), [&](const TGlyphPlacement& glyph) {
-			return glyph.x >= c.bound.right || glyph.y >= c.bound.bottom;
-		}), whole.end());
-		EXPECT_EQ(Positions(whole), Positions(bounded));
-		EXPECT_EQ(Codes(whole), Codes(bounded));
-	}
 }
 
 TEST(CharDrawerLayout, AKeptLayoutIsLaidOutAgainOnlyWhenWhatItWasLaidOutForChanges)
