@@ -143,7 +143,8 @@ void TGcnMasterPane::draw(gcn::Graphics* graphics)
 }
 
 TMasterSelectPane::TMasterSelectPane()
-	: m_AllButton("全て選択"), m_NoneButton("全て解除"), m_StartButton("開始"), m_CancelButton("取消")
+	: m_AllButton("全て選択"), m_NoneButton("全て解除"), m_StartButton("開始"), m_CancelButton("取消"),
+	  m_ShownEntry(-1)
 {
 	setSize(624, 532);
 	if (g_GameMaster.m_Skin) {
@@ -185,6 +186,7 @@ void TMasterSelectPane::RefreshList()
 	m_Masters.Build(g_GameMaster.m_Data->GetChapter(), *g_GameMaster.m_Data);
 	m_TileArea.setVerticalScrollAmount(0);
 	m_TileArea.setHorizontalScrollAmount(0);
+	ShowHovered();
 	UpdateStartButton();
 }
 
@@ -194,6 +196,7 @@ void TMasterSelectPane::ResetList()
 	m_Handle.SetText(std::string());
 	m_Difficulty.SetText(std::string());
 	m_Explanation.SetText(std::string());
+	m_ShownEntry = -1;
 	UpdateStartButton();
 }
 
@@ -214,8 +217,10 @@ void TMasterSelectPane::action(const gcn::ActionEvent& actionEvent)
 
 void TMasterSelectPane::logic()
 {
+	// The texts change with the hovered tile only: an explanation may run to megabytes.
 	if (m_Masters.m_Built) {
-		ShowHovered();
+		if (m_Masters.m_Hovered != m_ShownEntry)
+			ShowHovered();
 		UpdateStartButton();
 	}
 	gcn::Container::logic();
@@ -231,6 +236,7 @@ void TMasterSelectPane::UpdateStartButton()
 void TMasterSelectPane::ShowHovered()
 {
 	const int hovered = m_Masters.m_Hovered;
+	m_ShownEntry = hovered;
 	if (hovered < 0 || !g_GameMaster.m_Data) {
 		m_Explanation.SetText(std::string());
 		return;

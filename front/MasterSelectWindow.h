@@ -82,7 +82,7 @@ public:
 
 	/// "開始" starts the game with the chosen masters, "取消" goes back, the others choose all or none.
 	virtual void action(const gcn::ActionEvent& actionEvent);
-	/// The hovered master's texts, and "開始" usable with a master chosen.
+	/// The hovered master's texts when another tile is hovered, and "開始" usable with a master chosen.
 	virtual void logic();
 
 	/// "全て選択": chooses every tile.
@@ -109,6 +109,9 @@ private:
 	void UpdateStartButton();
 	/// The texts of the hovered master.
 	void ShowHovered();
+
+	/// The tile whose texts show; -1 for none.
+	int m_ShownEntry;
 };
 
 /// The window of the master select.

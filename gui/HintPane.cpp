@@ -44,6 +44,7 @@ gcn::Rectangle TGcnHintPane::MeasureText(const std::string& text)
 void TGcnHintPane::SetText(const std::string& text)
 {
 	m_Text = text;
+	m_Layout.Forget();
 	const gcn::Rectangle size = MeasureText(text);
 	setSize(size.width, size.height);
 }
@@ -88,6 +89,6 @@ void TGcnHintPane::draw(gcn::Graphics* graphics)
 	// The glyphs take their opacity from the graphics' colour, which is the text's from here on.
 	graphics->setColor(getForegroundColor());
 	if (TGcnCharDrawer* drawer = g_GuiContext.GetCharDrawer(m_FontSize))
-		drawer->DrawWrappedString(graphics, TEXT_INSET, TEXT_INSET, getDimension(), LINE_SPACING, m_Text.c_str(),
-			getForegroundColor());
+		drawer->DrawGlyphs(graphics, m_Layout.Update(*drawer, graphics, m_Text, TEXT_INSET, TEXT_INSET, getWidth(),
+			getHeight(), LINE_SPACING), PackColor(getForegroundColor()));
 }

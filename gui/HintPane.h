@@ -1,6 +1,8 @@
 #ifndef MORVALETH_GUI_HINTPANE_H
 #define MORVALETH_GUI_HINTPANE_H
 
+#include "media/CharDrawer.h"
+
 #include <string>
 #include <guichan/widget.hpp>
 
@@ -11,7 +13,8 @@ public:
 	/// Empty, transparent and at rest; base colour pale yellow.
 	TGcnHintPane();
 
-	/// Stores the text (Shift-JIS; a newline starts a line) and sizes the pane to it.
+	/// Stores the text (Shift-JIS; a newline starts a line), to be laid out anew at the next draw, and sizes the
+	/// pane to it.
 	void SetText(const std::string& text);
 	/// Shows the pane and fades it in from its current opacity.
 	void FadeIn();
@@ -23,15 +26,19 @@ public:
 
 	/// Steps the fade once a frame, also while hidden.
 	virtual void logic();
-	/// Outline, ground and text in the faded colours.
+	/// Outline, ground and text in the faded colours, the text down to the first line below the pane.
 	virtual void draw(gcn::Graphics* graphics);
 
-	/// The text shown.
+	/// The text shown; set through SetText, which drops its layout.
 	std::string m_Text;
 	/// Opacity, 0 to 255.
 	int m_Alpha;
 	/// Change of the opacity a frame: +64 fading in, -64 fading out, 0 at rest.
 	int m_Step;
+
+	/// The glyphs of the text as last drawn, kept while the text, the pane's size and the part of it that shows
+	/// stay the same.
+	TWrappedTextLayout m_Layout;
 
 private:
 	/// Glyph size of the text.

@@ -25,6 +25,7 @@ TGcnTextPane::TGcnTextPane(const std::string& text, int fontSize)
 void TGcnTextPane::SetText(const std::string& text)
 {
 	m_Text = text;
+	m_Layout.Forget();
 }
 
 void TGcnTextPane::SetFontSize(int fontSize)
@@ -46,8 +47,9 @@ void TGcnTextPane::draw(gcn::Graphics* graphics)
 	graphics->fillRectangle(gcn::Rectangle(0, 0, getWidth(), getHeight()));
 	// Without glyphs of its size the pane still shows as a plain rectangle.
 	if (m_CharDrawer)
-		m_CharDrawer->DrawWrappedString(graphics, 0, 0, getDimension(), m_LineSpacing, m_Text.c_str(),
-			getForegroundColor());
+		m_CharDrawer->DrawGlyphs(graphics,
+			m_Layout.Update(*m_CharDrawer, graphics, m_Text, 0, 0, getWidth(), getHeight(), m_LineSpacing),
+			PackColor(getForegroundColor()));
 }
 
 void MeasureLines(const std::string& text, int& longestBytes, int& lines)

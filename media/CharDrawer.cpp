@@ -127,6 +127,18 @@ private:
 	TQuadStyle m_Style;
 };
 
+// The edges of the graphics' clip area, in the coordinates drawing is given in: OpenGL's scissor cuts what lies
+// past them, so it need not be laid out. A graphics outside a frame has no clip area, and bounds nothing.
+TLayoutBound ShownEdges(gcn::Graphics* graphics)
+{
+	try {
+		const gcn::ClipRectangle& clip = graphics->getCurrentClipArea();
+		return {clip.x + clip.width - clip.xOffset, clip.y + clip.height - clip.yOffset};
+	} catch (const gcn::Exception&) {
+		return NoLayoutBound;
+	}
+}
+
 // A new OpenGL image (texture uploaded) from packed pixels; null when it cannot be made.
 gcn::OpenGLImage* NewTextureImage(const std::vector<TPackedColor>& pixels, int width, int height)
 {
@@ -265,12 +277,14 @@ int FindGlyph(const std::vector<TGlyphEntry>& index, int code)
 }
 
 void LayoutString(const char* text, int x, int y, int glyphWidth, bool stopAtNewline,
-	std::vector<TGlyphPlacement>& out)
+	std::vector<TGlyphPlacement>& out, const TLayoutBound& bound)
 {
 	const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
 	int code = 0;
 	int length = 0;
-	while (!(stopAtNewline && *p == '\n') && ReadCharacter(p, code, length)) {
+	if (y >= bound.bottom)
+		return;
+	while (x < bound.right && !(stopAtNewline && *p == '\n') && ReadCharacter(p, code, length)) {
 		out.push_back({code, x, y});
 		x += Advance(length, glyphWidth);
 		p += length;
@@ -278,7 +292,7 @@ void LayoutString(const char* text, int x, int y, int glyphWidth, bool stopAtNew
 }
 
 void LayoutWrappedString(const char* text, int x, int y, int boxWidth, int lineSpacing,
-	int glyphWidth, int glyphHeight, std::vector<TGlyphPlacement>& out)
+	int glyphWidth, int glyphHeight, std::vector<TGlyphPlacement>& out, const TLayoutBound& bound)
 {
 	const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
 	const int limit = x + boxWidth;
@@ -287,7 +301,7 @@ void LayoutWrappedString(const char* text, int x, int y, int boxWidth, int lineS
 	bool lineEmpty = true;
 	int code = 0;
 	int length = 0;
-	while (*p != 0) {
+	while (*p != 0 && lineY < bound.bottom) {
 		const bool newline = *p == '\n';
 		if (!newline && !ReadCharacter(p, code, length))
 			break;
@@ -299,7 +313,8 @@ void LayoutWrappedString(const char* text, int x, int y, int boxWidth, int lineS
 			lineEmpty = true;
 			continue;
 		}
-		out.push_back({code, penX, lineY});
+		if (penX < bound.right)
+			out.push_back({code, penX, lineY});
 		penX += Advance(length, glyphWidth);
 		p += length;
 		lineEmpty = false;
@@ -505,19 +520,22 @@ void TGcnCharDrawer::DrawGlyphs(gcn::Graphics* graphics, const std::vector<TGlyp
 	TPackedColor color)
 {
 	// Drawn as DrawCharPacked draws each glyph, with the state set once for the whole text.
-	if (glyphs.empty())
+	if (!IsLoaded() || glyphs.empty())
 		return;
 	// Uploads happen before any quad is added.
 	for (const TGlyphPlacement& glyph : glyphs)
 		PlaceGlyph(glyph.code);
-	TGlyphState state(graphics, color);
-	for (const TGlyphPlacement& glyph : glyphs) {
-		int page = 0;
-		int srcX = 0;
-		int srcY = 0;
-		if (GlyphSource(glyph.code, page, srcX, srcY))
-			state.Quad(m_Textures[page], srcX, srcY, glyph.x, glyph.y, m_GlyphWidth, m_GlyphHeight);
+	{
+		TGlyphState state(graphics, color);
+		for (const TGlyphPlacement& glyph : glyphs) {
+			int page = 0;
+			int srcX = 0;
+			int srcY = 0;
+			if (GlyphSource(glyph.code, page, srcX, srcY))
+				state.Quad(m_Textures[page], srcX, srcY, glyph.x, glyph.y, m_GlyphWidth, m_GlyphHeight);
+		}
 	}
+	SetTintColor(1, 1, 1, 1);
 }
 
 void TGcnCharDrawer::DrawChar(gcn::Graphics* graphics, int x, int y, int code, const gcn::Color& color)
@@ -529,10 +547,9 @@ bool TGcnCharDrawer::DrawStringPacked(gcn::Graphics* graphics, int x, int y, con
 {
 	if (!IsLoaded() || !text || *text == 0)
 		return true;
-	std::vector<TGlyphPlacement> glyphs;
-	LayoutString(text, x, y, m_GlyphWidth, false, glyphs);
-	DrawGlyphs(graphics, glyphs, color);
-	SetTintColor(1, 1, 1, 1);
+	m_LastLayout.clear();
+	LayoutString(text, x, y, m_GlyphWidth, false, m_LastLayout, ShownEdges(graphics));
+	DrawGlyphs(graphics, m_LastLayout, color);
 	return true;
 }
 
@@ -546,11 +563,10 @@ void TGcnCharDrawer::DrawWrappedStringPacked(gcn::Graphics* graphics, int x, int
 {
 	if (!IsLoaded() || !text)
 		return;
-	std::vector<TGlyphPlacement> glyphs;
-	LayoutWrappedString(text, x, y, box.width, lineSpacing, m_GlyphWidth, m_GlyphHeight, glyphs);
-	DrawGlyphs(graphics, glyphs, color);
-	if (!glyphs.empty())
-		SetTintColor(1, 1, 1, 1);
+	m_LastLayout.clear();
+	LayoutWrappedString(text, x, y, box.width, lineSpacing, m_GlyphWidth, m_GlyphHeight, m_LastLayout,
+		ShownEdges(graphics));
+	DrawGlyphs(graphics, m_LastLayout, color);
 }
 
 void TGcnCharDrawer::DrawWrappedString(gcn::Graphics* graphics, int x, int y, const gcn::Rectangle& box,
@@ -609,4 +625,22 @@ void TGcnCharDrawer::BlitGlyph(int code, TPackedColor* buffer, int x, int y, int
 		for (int column = 0; column < m_GlyphWidth; ++column)
 			if (IsSheetInk(glyph, row, column))
 				buffer[(y + row) * pitch + x + column] = color;
+}
+
+const std::vector<TGlyphPlacement>& TWrappedTextLayout::Update(const TGcnCharDrawer& drawer, gcn::Graphics* graphics,
+	const std::string& text, int x, int y, int width, int height, int lineSpacing)
+{
+	// A pane larger than the screen (a hint sized to a name of megabytes) shows no more than its clip area.
+	const TLayoutBound shown = ShownEdges(graphics);
+	const TLayoutBound bound = {std::min(width, shown.right), std::min(height, shown.bottom)};
+	const std::array<int, 8> parameters = {x, y, width, bound.right, bound.bottom, lineSpacing, drawer.m_GlyphWidth,
+		drawer.m_GlyphHeight};
+	if (m_Valid && parameters == m_Parameters)
+		return m_Glyphs;
+	m_Glyphs.clear();
+	LayoutWrappedString(text.c_str(), x, y, width, lineSpacing, drawer.m_GlyphWidth, drawer.m_GlyphHeight, m_Glyphs,
+		bound);
+	m_Parameters = parameters;
+	m_Valid = true;
+	return m_Glyphs;
 }

@@ -1,6 +1,8 @@
 #ifndef MORVALETH_MEDIA_CHARDRAWER_H
 #define MORVALETH_MEDIA_CHARDRAWER_H
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,12 +50,23 @@ std::vector<TGlyphEntry> MakeGlyphIndex(const std::vector<int>& codes);
 /// The glyph of a code in a glyph index; -1 when the code is not in it.
 int FindGlyph(const std::vector<TGlyphEntry>& index, int code);
 
-/// Lays out a text on one line from (x, y); with stopAtNewline the text also ends at the first newline.
+/// The right and bottom edges at and past which a laid-out glyph would not show.
+struct TLayoutBound
+{
+	int right;
+	int bottom;
+};
+/// The bound of a layout that goes on to the end of its text.
+const TLayoutBound NoLayoutBound = {INT_MAX, INT_MAX};
+
+/// Lays out a text on one line from (x, y), up to the first glyph that would start past the bound; with
+/// stopAtNewline the text also ends at the first newline.
 void LayoutString(const char* text, int x, int y, int glyphWidth, bool stopAtNewline,
-	std::vector<TGlyphPlacement>& out);
-/// Lays out a text wrapped at character boundaries to the box width, lines glyphHeight + lineSpacing apart.
+	std::vector<TGlyphPlacement>& out, const TLayoutBound& bound = NoLayoutBound);
+/// Lays out a text wrapped at character boundaries to the box width, lines glyphHeight + lineSpacing apart, up to
+/// the first line that would start past the bound's bottom and leaving out the glyphs past its right.
 void LayoutWrappedString(const char* text, int x, int y, int boxWidth, int lineSpacing,
-	int glyphWidth, int glyphHeight, std::vector<TGlyphPlacement>& out);
+	int glyphWidth, int glyphHeight, std::vector<TGlyphPlacement>& out, const TLayoutBound& bound = NoLayoutBound);
 
 /// Draws part of a glyph page as one quad: the colour where the page has ink, at the graphics' opacity.
 void DrawGlyphQuad(gcn::Graphics* graphics, const gcn::OpenGLImage* image, int srcX, int srcY,
@@ -76,18 +89,21 @@ public:
 
 	/// Draws one glyph with its top-left corner at (x, y).
 	void DrawCharPacked(gcn::Graphics* graphics, int x, int y, int code, TPackedColor color);
-	/// Draws a zero-terminated Shift-JIS text on one line; always true.
+	/// Draws a zero-terminated Shift-JIS text on one line, up to the right edge of the graphics' clip area;
+	/// always true.
 	bool DrawStringPacked(gcn::Graphics* graphics, int x, int y, const char* text, TPackedColor color);
 	/// Draws one glyph in a guichan colour.
 	void DrawChar(gcn::Graphics* graphics, int x, int y, int code, const gcn::Color& color);
 	/// Draws a text on one line in a guichan colour; always true.
 	bool DrawString(gcn::Graphics* graphics, int x, int y, const char* text, const gcn::Color& color);
-	/// Draws a text wrapped to the width of the box (only its width is used).
+	/// Draws a text wrapped to the width of the box (only its width is used), as far as the graphics' clip area shows.
 	void DrawWrappedStringPacked(gcn::Graphics* graphics, int x, int y, const gcn::Rectangle& box,
 		int lineSpacing, const char* text, TPackedColor color);
 	/// Draws a wrapped text in a guichan colour.
 	void DrawWrappedString(gcn::Graphics* graphics, int x, int y, const gcn::Rectangle& box,
 		int lineSpacing, const char* text, const gcn::Color& color);
+	/// Draws glyphs laid out before (with this drawer's glyph size) in one colour.
+	void DrawGlyphs(gcn::Graphics* graphics, const std::vector<TGlyphPlacement>& glyphs, TPackedColor color);
 
 	/// Renders a bold, outlined text into a new image owned by the caller; null without a sheet or for an empty text.
 	gcn::Image* MakeTextImage(const char* text, int boldWidth, int boldHeight, TPackedColor color,
@@ -125,6 +141,9 @@ public:
 	int m_SlotCount;
 	/// Why the last Load failed.
 	std::string m_LastError;
+	/// The glyphs of the last text DrawString or DrawWrappedString drew, kept so that a frame's texts reuse
+	/// one buffer.
+	std::vector<TGlyphPlacement> m_LastLayout;
 
 private:
 	/// Loads the sheet, rendering it (and writing it when it can) when it is missing, unreadable or of the wrong
@@ -145,14 +164,36 @@ private:
 	void PlaceGlyph(int code);
 	/// Page and page position of a code's glyph; false when it has none or it is not on a page.
 	bool GlyphSource(int code, int& page, int& srcX, int& srcY) const;
-	/// Draws laid-out glyphs in one colour.
-	void DrawGlyphs(gcn::Graphics* graphics, const std::vector<TGlyphPlacement>& glyphs, TPackedColor color);
 	/// Frees the texture pages and the sheet.
 	void Release();
 	/// Whether a pixel of a glyph's sheet cell is ink (its first byte is not zero).
 	bool IsSheetInk(int glyph, int row, int column) const;
 	/// Copies one glyph from the sheet into a pixel buffer of the given pitch (in pixels) in one colour.
 	void BlitGlyph(int code, TPackedColor* buffer, int x, int y, int pitch, TPackedColor color) const;
+};
+
+/// A pane's wrapped text as far as it shows, kept from frame to frame: laid out again only when it is told that
+/// the text changed, or when the pane's size, the part of it that shows, the glyph size or the line spacing differs.
+class TWrappedTextLayout
+{
+public:
+	/// The text changed: the next Update lays it out again.
+	void Forget() { m_Valid = false; }
+	/// The glyphs of the text from (x, y) in a pane of that size, wrapped to its width counted from x, lines the
+	/// drawer's glyph height + lineSpacing apart, without those that would start past its right or bottom edge or
+	/// past the graphics' clip area; laid out when they are not yet.
+	const std::vector<TGlyphPlacement>& Update(const TGcnCharDrawer& drawer, gcn::Graphics* graphics,
+		const std::string& text, int x, int y, int width, int height, int lineSpacing);
+	/// The glyphs of the last Update.
+	const std::vector<TGlyphPlacement>& Glyphs() const { return m_Glyphs; }
+
+private:
+	std::vector<TGlyphPlacement> m_Glyphs;
+	/// Whether m_Glyphs holds the text as it now is.
+	bool m_Valid = false;
+	/// What m_Glyphs was laid out for: x, y, width, the bound's right and bottom, line spacing, glyph width and
+	/// height.
+	std::array<int, 8> m_Parameters = {};
 };
 
 #endif

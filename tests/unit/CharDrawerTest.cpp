@@ -1,6 +1,7 @@
 #include "media/CharDrawer.h"
 #include "platform/GlyphRaster.h"
 
+#include "support/NullGraphics.h"
 #include "support/TestSupport.h"
 
 #include <SDL/SDL_image.h>
@@ -223,6 +224,56 @@ TEST(CharDrawerLayout, ACharacterWiderThanTheBoxGetsALineOfItsOwn)
 	EXPECT_EQ((TPositions{{0, 0}, {0, 18}, {0, 36}}), Positions(Wrapped(text.c_str(), 10)));
 	EXPECT_EQ((TPositions{{0, 0}, {0, 18}}), Positions(Wrapped("AB", 0)));
 	EXPECT_EQ((TPositions{{0, 0}, {0, 18}}), Positions(Wrapped("AB", -20)));
+}
+
+TEST(CharDrawerLayout, AKeptLayoutIsLaidOutAgainOnlyWhenWhatItWasLaidOutForChanges)
+{
+	TGcnCharDrawer sixteen;
+	sixteen.m_GlyphWidth = sixteen.m_GlyphHeight = 16;
+	TGcnCharDrawer twelve;
+	twelve.m_GlyphWidth = twelve.m_GlyphHeight = 12;
+	TNullGraphics screen;
+	screen.pushClipArea(gcn::Rectangle(0, 0, 800, 600));
+	// A pane at (20, 10) on the screen, of which 30 x 30 pixels show.
+	TNullGraphics part;
+	part.pushClipArea(gcn::Rectangle(20, 10, 30, 30));
+	part.pushClipArea(gcn::Rectangle(0, 0, 200, 200));
+	struct TCase
+	{
+		const char* change;
+		const TGcnCharDrawer* drawer;
+		TNullGraphics* graphics;
+		int x, y, width, height, lineSpacing;
+		TLayoutBound bound;
+	};
+	const TCase cases[] = {
+		{ "none", &sixteen, &screen, 0, 0, 40, 100, 2, { 40, 100 } },
+		{ "x", &sixteen, &screen, 4, 0, 40, 100, 2, { 40, 100 } },
+		{ "y", &sixteen, &screen, 0, 4, 40, 100, 2, { 40, 100 } },
+		{ "width", &sixteen, &screen, 0, 0, 24, 100, 2, { 24, 100 } },
+		{ "height", &sixteen, &screen, 0, 0, 40, 10, 2, { 40, 10 } },
+		{ "line spacing", &sixteen, &screen, 0, 0, 40, 100, 6, { 40, 100 } },
+		{ "glyph size", &twelve, &screen, 0, 0, 40, 100, 2, { 40, 100 } },
+		{ "shown part", &sixteen, &part, 0, 0, 40, 100, 2, { 30, 30 } },
+	};
+	for (const TCase& c : cases) {
+		TWrappedTextLayout layout;
+		layout.Update(sixteen, &screen, "ABCDEFGH", 0, 0, 40, 100, 2);
+		// A text put in without Forget is not looked at: the glyphs are those of the first text, or of the
+		// second one laid out for what changed.
+		const std::vector<TGlyphPlacement> glyphs =
+			layout.Update(*c.drawer, c.graphics, "IJKLMNOPQRST", c.x, c.y, c.width, c.height, c.lineSpacing);
+		const bool kept = std::string(c.change) == "none";
+		std::vector<TGlyphPlacement> expected;
+		LayoutWrappedString(kept ? "ABCDEFGH" : "IJKLMNOPQRST", c.x, c.y, c.width, c.lineSpacing,
+			c.drawer->m_GlyphWidth, c.drawer->m_GlyphHeight, expected, c.bound);
+		EXPECT_EQ(Positions(expected), Positions(glyphs)) << c.change;
+		EXPECT_EQ(Codes(expected), Codes(glyphs)) << c.change;
+	}
+	TWrappedTextLayout layout;
+	layout.Update(sixteen, &screen, "AB", 0, 0, 40, 100, 2);
+	layout.Forget();
+	EXPECT_EQ((std::vector<int>{ 'C' }), Codes(layout.Update(sixteen, &screen, "C", 0, 0, 40, 100, 2)));
 }
 
 TEST(CharDrawerColor, GuichanColoursPackRedInTheLowByte)

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <boost/filesystem.hpp>
+#include <boost/make_shared.hpp>
 #include <guichan/actionevent.hpp>
 #include <guichan/gui.hpp>
 #include <guichan/mouseevent.hpp>
@@ -210,6 +211,28 @@ TEST(FrontEndMasterSelect, TheHoveredMasterShowsItsTextsFromTheChapter)
 	EXPECT_EQ(1, pane.m_Hovered) << "outside every tile the hovered one stays";
 	EXPECT_EQ(-1, pane.EntryAt(-1, 0));
 	EXPECT_EQ(-1, pane.EntryAt(0, 256));
+}
+
+// The texts are those of the hovered tile, set when another tile is hovered rather than at every frame: an
+// explanation may run to megabytes.
+TEST(FrontEndMasterSelect, TheTextsAreSetWhenAnotherTileIsHovered)
+{
+	g_GameMaster.m_Data = boost::make_shared<TMorvalethData>(LoadedSample());
+	const TChapterInfo& chapter = g_GameMaster.m_Data->GetChapter();
+	TMasterSelectPane pane;
+	pane.RefreshList();
+	ASSERT_GE(pane.m_Masters.m_Entries.size(), 2u);
+	for (int tile = 0; tile < 2; ++tile) {
+		MouseAt(pane.m_Masters, 60, 128 * tile + 60, false);
+		pane.logic();
+		const TChapterMaster& master = chapter.GetMaster(pane.m_Masters.m_Entries[tile].position);
+		EXPECT_EQ(master.Handle, pane.m_Handle.m_Text) << tile;
+		EXPECT_EQ(master.Explanation, pane.m_Explanation.m_Text) << tile;
+		pane.m_Explanation.SetText("set once");
+		pane.logic();
+		EXPECT_EQ("set once", pane.m_Explanation.m_Text) << "the texts of tile " << tile << " are set again";
+	}
+	g_GameMaster.m_Data.reset();
 }
 
 // The rows read "%d %s"; ten rows fit, more scroll; the OK button names the mode, acts on no slot before

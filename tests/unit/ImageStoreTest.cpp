@@ -2,6 +2,7 @@
 #include "media/PowerMapImage.h"
 #include "platform/FileSystem.h"
 
+#include "support/NullGraphics.h"
 #include "support/TestSupport.h"
 
 #include <SDL/SDL.h>
@@ -132,7 +133,7 @@ std::ostream& operator<<(std::ostream& out, const TDraw& draw)
 }
 
 // Graphics that only record the images drawn.
-class TRecordingGraphics : public gcn::Graphics
+class TRecordingGraphics : public TNullGraphics
 {
 public:
 	using gcn::Graphics::drawImage;
@@ -140,12 +141,6 @@ public:
 	{
 		m_Draws.push_back(TDraw{image, srcX, srcY, dstX, dstY, width, height});
 	}
-	void drawPoint(int, int) override {}
-	void drawLine(int, int, int, int) override {}
-	void drawRectangle(const gcn::Rectangle&) override {}
-	void fillRectangle(const gcn::Rectangle&) override {}
-	void setColor(const gcn::Color& color) override { m_Color = color; }
-	const gcn::Color& getColor() const override { return m_Color; }
 
 	// The source rectangle and destination of the only draw; a failure when there was not exactly one.
 	TDraw Only() const
@@ -155,9 +150,6 @@ public:
 	}
 
 	std::vector<TDraw> m_Draws;
-
-private:
-	gcn::Color m_Color;
 };
 
 TDraw Source(int srcX, int srcY, int dstX, int dstY, int width, int height)

@@ -306,6 +306,41 @@ TEST_F(CharDrawerWindow, WrappedTextContinuesBelowWithTheLineSpacing)
 	EXPECT_EQ(0, InkIn({46, 58, 40, 16}));
 }
 
+// A text of megabytes, on one line or wrapped in a box of no height (as the status windows give), draws as its
+// first characters do: what lies past the clip area is not laid out.
+TEST_F(CharDrawerWindow, LongTextsAreLaidOutOnlyAsFarAsTheClipAreaShows)
+{
+	std::unique_ptr<TGcnCharDrawer> drawer = LoadSmall();
+	const gcn::Color white(255, 255, 255);
+	// In clip areas of 100 x 40: seven characters start left of the edge, and three lines of two above the bottom.
+	const auto draw = [&](const std::string& line, const std::string& wrapped, std::size_t glyphs[2]) {
+		m_Window->BeginFrame();
+		m_Graphics->setColor(white);
+		m_Graphics->pushClipArea(gcn::Rectangle(50, 30, 100, 40));
+		drawer->DrawString(m_Graphics, 0, 0, line.c_str(), white);
+		glyphs[0] = drawer->m_LastLayout.size();
+		m_Graphics->popClipArea();
+		m_Graphics->pushClipArea(gcn::Rectangle(200, 30, 100, 40));
+		drawer->DrawWrappedString(m_Graphics, 0, 0, gcn::Rectangle(0, 0, 40, 0), 2, wrapped.c_str(), white);
+		glyphs[1] = drawer->m_LastLayout.size();
+		m_Graphics->popClipArea();
+		m_Window->EndFrame();
+		return Read({0, 0, 400, 120});
+	};
+	std::string longText;
+	while (longText.size() < 10 * 1024 * 1024)
+		longText += JapaneseText;
+	const std::string shortText = longText.substr(0, 7 * 2);
+	std::size_t shortGlyphs[2] = {0, 0};
+	std::size_t longGlyphs[2] = {0, 0};
+	const std::vector<std::uint32_t> shortPicture = draw(shortText, shortText.substr(0, 6 * 2), shortGlyphs);
+	const std::vector<std::uint32_t> longPicture = draw(longText, longText, longGlyphs);
+	EXPECT_EQ((std::vector<std::size_t>{7, 6}), std::vector<std::size_t>(longGlyphs, longGlyphs + 2));
+	EXPECT_EQ((std::vector<std::size_t>{7, 6}), std::vector<std::size_t>(shortGlyphs, shortGlyphs + 2));
+	EXPECT_GT(InkIn({200, 30, 100, 40}), 100);
+	EXPECT_TRUE(longPicture == shortPicture);
+}
+
 TEST_F(CharDrawerWindow, TextImagesAreBoldWithAnOutline)
 {
 	std::unique_ptr<TGcnCharDrawer> drawer = LoadSmall();

@@ -3,6 +3,7 @@
 #include "gui/GcnWindow.h"
 #include "gui/GlQuad.h"
 #include "gui/GuiContext.h"
+#include "gui/HintPane.h"
 #include "gui/MsgDlg.h"
 #include "gui/SkinManager.h"
 #include "gui/TextPane.h"
@@ -11,6 +12,7 @@
 #include "support/GuiScreen.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <guichan/gui.hpp>
@@ -75,6 +77,16 @@ int CountPixels(const TGlWindow& window, const gcn::Rectangle& area, Test test)
 		for (int x = area.x; x < area.x + area.width; ++x)
 			count += test(PixelColor(window, x, y)) ? 1 : 0;
 	return count;
+}
+
+/// The pixels of a rectangle of the 600-pixel-high screen, in one read.
+std::vector<std::uint8_t> ReadPixels(const gcn::Rectangle& r)
+{
+	std::vector<std::uint8_t> rgb(std::size_t(r.width) * r.height * 3);
+	glReadBuffer(GL_BACK);
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(r.x, 600 - r.y - r.height, r.width, r.height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+	return rgb;
 }
 
 bool IsWhite(const gcn::Color& c)
@@ -178,6 +190,51 @@ TEST_F(GuiWindowTest, SkinnedWindowWithJapaneseTextAndAQuestion)
 		EXPECT_TRUE(Near(GUICHAN_BUTTON_FACE, PixelColor(screen, button.x + 6, button.y + 12))) << i;
 		EXPECT_GT(CountPixels(screen, button, IsDark), 20) << i;
 	}
+}
+
+// A pane given a text of 10 MB lays out and draws no more than it shows, as it does a text of those lines alone;
+// the hint, sized to a name of megabytes, no more than the screen shows of it.
+TEST_F(GuiWindowTest, PanesLayOutAndDrawOnlyWhatTheyShowOfATextOfMegabytes)
+{
+	// Lines of 60 kana wrap at 400 pixels into 25, 25 and 10: five of them fill the pane's 15 lines of 16 pixels.
+	std::string line;
+	for (int i = 0; i < 60; ++i)
+		line += "\x82\xa0";
+	line += "\n";
+	std::string shown;
+	for (int i = 0; i < 5; ++i)
+		shown += line;
+	std::string whole = shown;
+	while (whole.size() < 10 * 1024 * 1024)
+		whole += line;
+	TGcnTextPane pane;
+	pane.setDimension(gcn::Rectangle(100, 100, 400, 240));
+	pane.setForegroundColor(WHITE);
+	m_Top->add(&pane);
+	std::vector<std::uint8_t> pictures[2];
+	std::size_t glyphs[2] = {0, 0};
+	for (int i = 0; i < 2; ++i) {
+		pane.SetText(i == 0 ? shown : whole);
+		DrawFrame();
+		pictures[i] = ReadPixels(pane.getDimension());
+		glyphs[i] = pane.m_Layout.Glyphs().size();
+	}
+	m_Top->remove(&pane);
+	EXPECT_EQ(300u, glyphs[0]);
+	EXPECT_EQ(300u, glyphs[1]);
+	EXPECT_TRUE(pictures[0] == pictures[1]);
+
+	std::string name = whole;
+	std::replace(name.begin(), name.end(), '\n', ' ');
+	TGcnHintPane hint;
+	m_Top->add(&hint, 100, 100);
+	hint.SetText(name + "\n(戦力指数 3)");
+	hint.FadeIn();
+	g_GuiContext.m_Gui->logic();
+	DrawFrame();
+	m_Top->remove(&hint);
+	// The name's characters of 12 pixels from 104 to the screen's right edge at 800, and the eight of the strength.
+	EXPECT_EQ(58u + 8u, hint.m_Layout.Glyphs().size());
 }
 
 // A window opened over another's buttons, as the hire window is over the area window's: its title bar looks the
