@@ -24,6 +24,9 @@ TGcnHintPane::TGcnHintPane()
 	: m_Alpha(0), m_Step(0), m_FontSize(HINT_FONT_SIZE)
 {
 	setBaseColor(gcn::Color(255, 255, 225, 255));
+	// The pane is always the size of its text, the empty one included.
+	const gcn::Rectangle size = MeasureText(m_Text);
+	setSize(size.width, size.height);
 }
 
 gcn::Rectangle TGcnHintPane::MeasureText(const std::string& text)
@@ -43,6 +46,9 @@ gcn::Rectangle TGcnHintPane::MeasureText(const std::string& text)
 
 void TGcnHintPane::SetText(const std::string& text)
 {
+	// The world map shows its hint again at every frame: the same text keeps its size and laid-out glyphs.
+	if (text == m_Text)
+		return;
 	m_Text = text;
 	m_Layout.Forget();
 	const gcn::Rectangle size = MeasureText(text);

@@ -582,11 +582,17 @@ std::vector<TPackedColor> TGcnCharDrawer::RenderTextPixels(const char* text, int
 	height = 0;
 	if (!IsLoaded() || !text || *text == 0 || boldWidth < 0 || boldHeight < 0 || outlineWidth < 0 || outlineHeight < 0)
 		return std::vector<TPackedColor>();
-	width = (m_GlyphWidth + 2 * outlineWidth + boldWidth) * int(std::strlen(text));
+	// No texture holds an image wider than OpenGL allows: the text of a longer one (an area name of megabytes)
+	// is cut after its last whole character that fits.
+	const int cell = m_GlyphWidth + 2 * outlineWidth + boldWidth;
+	const std::size_t fits = std::size_t(std::max(1, MAX_TEXT_IMAGE_WIDTH / std::max(1, cell)));
+	const std::string head(text, strnlen(text, fits + 1));
+	const std::string shown = head.substr(0, SjisCutLength(head, fits));
+	width = cell * int(shown.size());
 	height = m_GlyphHeight + 2 * outlineHeight + boldHeight;
 	std::vector<TPackedColor> pixels(std::size_t(width) * height, 0);
 	std::vector<TGlyphPlacement> glyphs;
-	LayoutString(text, 0, 0, m_GlyphWidth, true, glyphs);
+	LayoutString(shown.c_str(), 0, 0, m_GlyphWidth, true, glyphs);
 	// Outline copies left and right, then above and below, then the bold strokes on top of them.
 	for (const TGlyphPlacement& glyph : glyphs) {
 		TPackedColor* buffer = pixels.data();

@@ -16,6 +16,9 @@ class OpenGLImage;
 class Rectangle;
 }
 
+/// The widest image of a text (MakeTextImage) in pixels: a texture side that every OpenGL holds.
+const int MAX_TEXT_IMAGE_WIDTH = 4096;
+
 /// Packed colour word: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
 typedef std::uint32_t TPackedColor;
 
@@ -105,7 +108,8 @@ public:
 	/// Draws glyphs laid out before (with this drawer's glyph size) in one colour.
 	void DrawGlyphs(gcn::Graphics* graphics, const std::vector<TGlyphPlacement>& glyphs, TPackedColor color);
 
-	/// Renders a bold, outlined text into a new image owned by the caller; null without a sheet or for an empty text.
+	/// Renders a bold, outlined text into a new image owned by the caller, of the text's first characters that fit
+	/// MAX_TEXT_IMAGE_WIDTH; null without a sheet or for an empty text.
 	gcn::Image* MakeTextImage(const char* text, int boldWidth, int boldHeight, TPackedColor color,
 		int outlineWidth, int outlineHeight, TPackedColor outlineColor);
 	/// The pixel buffer (row by row, width x height packed words) that MakeTextImage uploads; empty when it would return null.

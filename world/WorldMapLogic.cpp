@@ -29,7 +29,7 @@ TWorldMapLogic::TWorldMapLogic(TWorldView& view, TMorvalethGame& game, const TMo
 	  m_LogicStatus(WORLD_CONSTRUCTED), m_StatusAfterMessage(WORLD_CONSTRUCTED), m_ScriptEvent(WORLD_EVENT_NONE),
 	  m_GameOverCalled(false), m_EndTurnRequested(false), m_AskingPartner(false), m_NewGame(true),
 	  m_StartPending(false), m_FallBeforeTurn(false), m_SelectedArea(-1),
-	  m_MoveSource(-1), m_MoveDestination(-1), m_HoverFrames(0), m_HoveredArea(-1), m_ShownHint{-1, -1, -1},
+	  m_MoveSource(-1), m_MoveDestination(-1), m_HoverFrames(0), m_HoveredArea(-1), m_HintKey{-1, -1, -1},
 	  m_DismissArea(0), m_DismissPosition(0), m_EmployArea(-1), m_EmployEmployer(-1), m_HeroArea(-1), m_HeroChara(-1),
 	  m_WarTarget(-1), m_WarSource(-1), m_MarchFrame(0), m_MarchLength(0), m_MarchTotal(0), m_AlliancePartner(-1),
 	  m_AllianceTurns(0), m_AllianceCost(0)

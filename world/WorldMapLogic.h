@@ -190,8 +190,8 @@ public:
 	void StartMasterStrategy();
 	/// Offers the player the next found hero; without one the player's turn begins.
 	void CheckFoundHero();
-	/// Keeps, shows or fades the hint over the area under the map point (x = -1: the hovered area); the hint is
-	/// made again only when its area, owner or strength changes.
+	/// Keeps, shows or fades the hint over the area under the map point (x = -1: the hovered area); the hint's text
+	/// is made again only when its area, owner or strength changes.
 	void UpdateHoverText(int x, int y, bool keep);
 	/// The first area not ignored whose marker holds the map point; -1 for none.
 	int GetAreaAt(int x, int y) const;
@@ -453,8 +453,10 @@ private:
 	int m_HoverFrames;
 	/// The area under the pointer for the hint; -1 for none.
 	int m_HoveredArea;
-	/// Area, owner and strength (in thousands) that the hint shows; the area is -1 while it shows none.
-	std::array<int, 3> m_ShownHint;
+	/// Area, owner and strength (in thousands) of the hint's text; the area is -1 before the first hint.
+	std::array<int, 3> m_HintKey;
+	/// The hint's text for m_HintKey.
+	std::string m_HintText;
 	/// Area and position of the character the dismissal question is about.
 	int m_DismissArea;
 	int m_DismissPosition;

@@ -231,7 +231,6 @@ void TWorldMapLogic::UpdateHoverText(int x, int y, bool keep)
 			m_View.HideHint();
 		m_HoveredArea = -1;
 		m_HoverFrames = 0;
-		m_ShownHint[0] = -1;
 		return;
 	}
 	if (area != m_HoveredArea) {
@@ -244,13 +243,15 @@ void TWorldMapLogic::UpdateHoverText(int x, int y, bool keep)
 		return;
 	const TAreaInstance& hovered = m_Game.GetArea(area);
 	const int strength = m_Game.GetAreaPower(area) / 1000;
-	// A master's name may run to megabytes: the hint is made again only when what it says changes.
+	// A master's name may run to megabytes: the text is made again only when what it says changes, while the hint
+	// is placed, faded in and raised at every frame.
 	const std::array<int, 3> hint = {area, hovered.Owner, strength};
-	if (hint == m_ShownHint)
-		return;
-	m_ShownHint = hint;
-	m_View.ShowHint(area, hovered.Owner >= 0 ? FormatText("%s\n(戦力指数 %d)", MasterName(hovered.Owner), strength)
-											: FormatText("中立地帯\n(戦力指数 %d)", strength));
+	if (hint != m_HintKey) {
+		m_HintKey = hint;
+		m_HintText = hovered.Owner >= 0 ? FormatText("%s\n(戦力指数 %d)", MasterName(hovered.Owner), strength)
+										: FormatText("中立地帯\n(戦力指数 %d)", strength);
+	}
+	m_View.ShowHint(area, m_HintText);
 }
 
 int TWorldMapLogic::GetAreaAt(int x, int y) const

@@ -66,7 +66,6 @@ void TWorldMapLogic::StartMarch(int target, std::vector<std::pair<int, int>> arm
 	m_View.HideHint();
 	m_HoveredArea = -1;
 	m_HoverFrames = 0;
-	m_ShownHint[0] = -1;
 	// The game's moves after the march expect the pairs of an area in increasing position.
 	std::sort(army.begin(), army.end());
 	m_WarTarget = target;

@@ -49,7 +49,7 @@ TEST_F(WorldPlayerTest, TheHintShowsOnceThePointerRestedLongEnoughAtTheFrameRate
 	for (const TCase test : {TCase{60, 2}, TCase{30, 1}, TCase{1, 1}}) {
 		SCOPED_TRACE(test.fps);
 		g_Config.SetIntValue(CONFIG_FPS, test.fps);
-		logic->UpdateHoverText(0, 0, false);
+		logic->UpdateHoverText(a06.x, a06.y + 30, true);
 		logic->UpdateHoverText(a03.x, a03.y + 30, true);
 		view.ClearCalls();
 		int frames = 0;
@@ -62,10 +62,6 @@ TEST_F(WorldPlayerTest, TheHintShowsOnceThePointerRestedLongEnoughAtTheFrameRate
 	const std::string garmName = SampleData().GetMasterData(game.GetMaster(garm).DataIndex).Name;
 	EXPECT_EQ("ShowHint 2 " + garmName + "\n(戦力指数 " + std::to_string(game.GetAreaPower(Area("A03")) / 1000) + ")",
 		view.CallsOf("ShowHint").back());
-	// A hint that says the same is not made again each frame: a master's name may run to megabytes.
-	Frame();
-	Frame();
-	EXPECT_EQ(1u, view.CallsOf("ShowHint").size());
 	logic->UpdateHoverText(a06.x, a06.y + 30, true);
 	Frame();
 	Frame();

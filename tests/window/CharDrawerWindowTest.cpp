@@ -370,6 +370,21 @@ TEST_F(CharDrawerWindow, TextImagesAreBoldWithAnOutline)
 	EXPECT_GT(white, 100);
 	EXPECT_GT(outline, 100);
 
+	// An area name of megabytes gives an image no wider than a texture may be, of the name's first characters.
+	std::string huge;
+	while (huge.size() < 10 * 1024 * 1024)
+		huge += JapaneseText;
+	int hugeWidth = 0;
+	const std::vector<TPackedColor> cut = drawer->RenderTextPixels(huge.c_str(), 2, 1, 0xFFFFFFFF, 1, 1,
+		0xFF000000, hugeWidth, height);
+	EXPECT_LE(hugeWidth, MAX_TEXT_IMAGE_WIDTH);
+	EXPECT_GT(hugeWidth, MAX_TEXT_IMAGE_WIDTH / 2);
+	ASSERT_EQ(std::size_t(hugeWidth) * height, cut.size());
+	const int firstCharacters = 4 * drawer->m_GlyphWidth;
+	for (int y = 0; y < height; ++y)
+		EXPECT_TRUE(std::equal(pixels.begin() + y * width, pixels.begin() + y * width + firstCharacters,
+			cut.begin() + y * hugeWidth)) << "row " << y;
+
 	m_Window->BeginFrame();
 	m_Graphics->drawImage(image.get(), 10, 10);
 	m_Window->EndFrame();
