@@ -87,12 +87,12 @@ int CentreOr(int value, int room, int length)
 }
 
 // Draws a text from its corner line by line, each line feed starting a line one font height lower, as the
-// message dialog draws one, down to the first line below the pane's height.
-void DrawTextLines(gcn::Graphics* graphics, const gcn::Font& font, const TEventContent::TTextItem& item, int height)
+// message dialog draws one.
+void DrawTextLines(gcn::Graphics* graphics, const gcn::Font& font, const TEventContent::TTextItem& item)
 {
 	const std::string& text = item.text;
 	int y = item.y;
-	for (std::size_t start = 0; start <= text.size() && y < height; y += font.getHeight()) {
+	for (std::size_t start = 0; start <= text.size(); y += font.getHeight()) {
 		const std::size_t end = std::min(text.find('\n', start), text.size());
 		if (end > start)
 			graphics->drawText(text.substr(start, end - start), item.x, y, gcn::Graphics::LEFT);
@@ -152,7 +152,7 @@ void TEventPane::draw(gcn::Graphics* graphics)
 		graphics->setFont(font);
 		graphics->setColor(gcn::Color(255, 255, 255, 255));
 		for (const TEventContent::TTextItem& item : m_Content->GetTexts())
-			DrawTextLines(graphics, *font, item, getHeight());
+			DrawTextLines(graphics, *font, item);
 	}
 	if (const TMorvalethImage* store = g_GameMaster.m_Image.get())
 		for (const TEventContent::TImageItem& item : m_Content->GetImages())

@@ -105,7 +105,7 @@ public:
 	/// The contents belong to the registry; nothing to release.
 	virtual ~TEventPane();
 
-	/// Black ground, the texts in order, line by line as far as the pane shows them, then the images in order.
+	/// Black ground, the texts in order, line by line, then the images in order.
 	virtual void draw(gcn::Graphics* graphics);
 
 	/// What the pane shows; null for nothing (the registry's, lent while the window is shown).

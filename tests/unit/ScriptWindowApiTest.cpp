@@ -9,11 +9,9 @@
 #include "model/MorvalethData.h"
 #include "script/LuaManager.h"
 #include "script/ScriptAPI.h"
-#include "support/NullGraphics.h"
 #include "support/ScriptBounds.h"
 
 #include <boost/make_shared.hpp>
-#include <guichan/font.hpp>
 #include <guichan/genericinput.hpp>
 #include <guichan/gui.hpp>
 #include <guichan/mouseinput.hpp>
@@ -38,16 +36,6 @@ boost::shared_ptr<TMorvalethData> SampleWithFaces()
 	}();
 	return data;
 }
-
-/// Every byte 8 pixels wide and 16 high; notes where each line it draws begins.
-class TLineFont : public gcn::Font
-{
-public:
-	int getWidth(const std::string& text) const override { return 8 * static_cast<int>(text.size()); }
-	int getHeight() const override { return 16; }
-	void drawString(gcn::Graphics*, const std::string&, int, int y) override { m_Lines.push_back(y); }
-	std::vector<int> m_Lines;
-};
 
 /// A GUI without graphics (an 800 x 600 top container, input injected as guichan events),
 /// a script-window registry and a script that runs with it.
@@ -128,18 +116,6 @@ protected:
 	std::unique_ptr<TScriptAPI> m_Registry;
 	TMorvalethLuaManager m_Manager;
 };
-}
-
-TEST_F(ScriptWindowApi, AWindowsTextIsDrawnDownToTheFirstLineBelowThePane)
-{
-	Run("local w = api_window_new() api_window_set_size(w, 200, 40)\n"
-		"api_window_set_text(w, 0, 10, 1, 'a\\nb\\nc\\nd')");
-	TEventPane& pane = m_Registry->GetWindow(0)->m_Pane;
-	TLineFont font;
-	pane.setFont(&font);
-	TNullGraphics graphics;
-	pane.draw(&graphics);
-	EXPECT_EQ((std::vector<int>{ 10, 26 }), font.m_Lines);
 }
 
 TEST_F(ScriptWindowApi, AScriptBuildsPlacesShowsAndHidesItsWindows)
