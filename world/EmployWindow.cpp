@@ -130,7 +130,7 @@ void TEmployHeroPane::draw(gcn::Graphics* graphics)
 	TGcnCharDrawer* large = g_GuiContext.GetCharDrawer(16);
 	if (game && data && small && large && m_Area >= 0 && m_Area < game->GetAreaCount() && m_Chara >= 0) {
 		const TCharaData& hero = data->GetCharaData(m_Chara);
-		small->DrawString(graphics, 4, 4, FormatText("%sで", game->GetArea(m_Area).Name).c_str(), WHITE);
+		small->DrawString(graphics, 4, 4, m_Place.c_str(), WHITE);
 		small->DrawString(graphics, 4, 18, "人材を発見した", WHITE);
 		large->DrawString(graphics, 16, 40, hero.Name.c_str(), WHITE);
 		large->DrawString(graphics, 17, 40, hero.Name.c_str(), WHITE);
@@ -155,6 +155,9 @@ TEmployHeroWindow::TEmployHeroWindow()
 void TEmployHeroWindow::Show(int area, int chara, int funds)
 {
 	m_Pane.m_Area = area;
+	const TMorvalethGame* game = g_GameMaster.m_Game.get();
+	m_Pane.m_Place = game && area >= 0 && area < game->GetAreaCount()
+		? FormatText("%sで", game->GetArea(area).Name) : std::string();
 	m_Pane.m_Chara = chara;
 	m_Pane.m_Funds = funds;
 	resizeToContent();

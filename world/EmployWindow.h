@@ -93,6 +93,8 @@ public:
 	gcn::Button m_DeclineButton;
 	/// The area the hero was found in; -1 for none.
 	int m_Area;
+	/// "<area>で", made as the hero is shown: an area's name may run to megabytes.
+	std::string m_Place;
 	/// Character definition of the hero; -1 for none.
 	int m_Chara;
 	/// The master's money, shown beside the costs.
