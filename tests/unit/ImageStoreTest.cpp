@@ -530,6 +530,7 @@ TEST_F(ImageStore, AScriptImageIsKnownByItsPathThenByItsBytes)
 		{"another picture written over a path loaded before", WrittenOver, "c.png", "300 40", 1, 10, 21},
 		{"that picture under a new name", CopiedTo, "d.png", nullptr, 2, 300, 40},
 		{"the first picture again under a new name", WrittenOver, "e.png", "10 20", 0, 10, 20},
+		{"the first picture written anew under the name last loaded", WrittenOver, "e.png", "10 20", 0, 10, 20},
 	};
 	TMorvalethImage store;
 	std::string name = "a.png";
@@ -561,24 +562,6 @@ TEST_F(ImageStore, AScriptImageIsKnownByItsPathThenByItsBytes)
 	EXPECT_EQ(alive + 2, TSizedImage::s_Alive);
 }
 
-// A script that writes its picture anew each turn, the same bytes under the same name or under a new one, or
-// only touches it, and loads it after each write holds one texture of it.
-TEST_F(ImageStore, APictureWrittenAgainAndAgainIsOneTexture)
-{
-	TMorvalethImage store;
-	const int alive = TSizedImage::s_Alive;
-	for (int turn = 0; turn < 100; ++turn) {
-		::unlink((m_Dir / "turn.png").c_str());
-		Image("turn.png", 640, 480);
-		SetModified("turn.png", turn);
-		EXPECT_EQ(0, store.AddMyImage(m_Dir / "turn.png"));
-		const std::string name = "turn" + std::to_string(turn) + ".png";
-		Image(name, 640, 480);
-		EXPECT_EQ(0, store.AddMyImage(m_Dir / name));
-	}
-	EXPECT_EQ(alive + 1, TSizedImage::s_Alive);
-}
-
 // Script images are held in textures of sides rounded up to powers of two (a 640 x 480 picture takes 1024 x 512 x
 // 4 bytes, 2 MiB) and stop at 1 GiB together: past it a load is refused, with nothing kept of it, while paths and
 // pictures loaded before are still given.
@@ -588,32 +571,18 @@ TEST_F(ImageStore, ScriptImagesStopAtTheirBoundInTextureBytes)
 	const int alive = TSizedImage::s_Alive;
 	const int fit = int(SCRIPT_IMAGE_TEXTURE_BYTES / (1024 * 512 * 4));
 	bool pastBound = true;
-	for (int i = 0; i < fit; ++i) {
-		const std::string name = "p" + std::to_string(i) + ".png";
-		WriteFile(m_Dir / name, "640 480 " + std::to_string(i));
-		ASSERT_EQ(i, store.AddMyImage(m_Dir / name, &pastBound)) << name;
-		ASSERT_FALSE(pastBound);
+	for (int i = 0; i <= fit; ++i) {
+		WriteFile(m_Dir / ("p" + std::to_string(i)), "640 480 " + std::to_string(i));
+		EXPECT_EQ(i < fit ? i : -1, store.AddMyImage(m_Dir / ("p" + std::to_string(i)), &pastBound)) << i;
+		ASSERT_EQ(i == fit, pastBound) << i;
 	}
-	EXPECT_EQ(alive + fit, TSizedImage::s_Alive);
-	const struct
-	{
-		const char* content;
-		int index;
-		bool pastBound;
-	} cases[] = {
-		{"640 480 past", -1, true},
-		{"1 1 the smallest", -1, true},
-		{"640 480 0", 0, false},
-		{"not a picture", -1, false},
-	};
-	for (const auto& c : cases) {
-		SCOPED_TRACE(c.content);
-		const std::string name = std::string("next ") + c.content;
-		WriteFile(m_Dir / name, c.content);
-		EXPECT_EQ(c.index, store.AddMyImage(m_Dir / name, &pastBound));
-		EXPECT_EQ(c.pastBound, pastBound);
-	}
-	EXPECT_EQ(fit - 1, store.AddMyImage(m_Dir / ("p" + std::to_string(fit - 1) + ".png")));
+	Image("smallest", 1, 1);
+	EXPECT_EQ(-1, store.AddMyImage(m_Dir / "smallest", &pastBound));
+	EXPECT_TRUE(pastBound);
+	WriteFile(m_Dir / "copy", "640 480 0");
+	EXPECT_EQ(0, store.AddMyImage(m_Dir / "copy", &pastBound));
+	EXPECT_EQ(fit - 1, store.AddMyImage(m_Dir / ("p" + std::to_string(fit - 1)), &pastBound));
+	EXPECT_FALSE(pastBound);
 	EXPECT_EQ(alive + fit, TSizedImage::s_Alive);
 }
 

@@ -255,34 +255,6 @@ TEST_F(Startup, WithoutAnyFontTheWindowSaysWhyUntilItIsClosed)
 
 namespace
 {
-// Runs a chunk of Lua in a state of its own: what it returns, or Lua's error.
-std::string RunLua(const std::string& chunk)
-{
-	lua_State* L = luaL_newstate();
-	if (!L)
-		return "no Lua state";
-	luaL_openlibs(L);
-	luaL_dostring(L, chunk.c_str());
-	const char* result = lua_tostring(L, -1);
-	const std::string text = result ? result : "";
-	lua_close(L);
-	return text;
-}
-
-// SIGALRM at its default while the object lives, as a shell leaves it to the programs it starts, whatever this
-// test was started with.
-class TDefaultAlarm
-{
-public:
-	TDefaultAlarm() : m_Previous(std::signal(SIGALRM, SIG_DFL)) {}
-	~TDefaultAlarm() { std::signal(SIGALRM, m_Previous); }
-	TDefaultAlarm(const TDefaultAlarm&) = delete;
-	TDefaultAlarm& operator=(const TDefaultAlarm&) = delete;
-
-private:
-	void (*m_Previous)(int);
-};
-
 // The program's start-up in this process, undone as the program undoes it, whatever the test's assertions did.
 class TStartedProgram
 {
@@ -300,32 +272,30 @@ private:
 
 // SDL_Init ignores SIGALRM, and exec keeps a signal ignored: after the program's start-up, with sound on, the
 // commands a script starts, through os.execute as through io.popen, ignore what the program was started ignoring
-// and nothing more, as under a shell (the C library's system would leave its own internal signals ignored too).
+// (SIGALRM at its default, as a shell leaves it) and nothing more, as under a shell; the C library's system would
+// leave its own internal signals ignored too.
 TEST_F(Startup, TheCommandsAScriptStartsIgnoreWhatTheProgramWasStartedIgnoringAndNothingMore)
 {
-	const std::string readIgnored = "grep SigIgn /proc/self/status";
-	const struct
-	{
-		const char* what;
-		std::string chunk;
-	} cases[] = {
-		{"os.execute", "os.execute('" + readIgnored + " > ignored.txt') return io.open('ignored.txt'):read('*a')"},
-		{"io.popen", "local f = io.popen('" + readIgnored + "') local line = f:read('*a') f:close() return line"},
-	};
 	TGameFolder folder;
 	folder.WriteIni("[Mixer]\nMusicEnabled=1\nSoundEnabled=1\n");
 	const TScopedCwd cwd(folder.Path());
 	const TCapturedLog log;
-	const TDefaultAlarm alarm;
+	void (*const alarm)(int) = std::signal(SIGALRM, SIG_DFL);
 	std::string inherited;
 	std::ifstream status("/proc/self/status");
 	for (std::string line; std::getline(status, line);)
-		if (line.compare(0, 7, "SigIgn:") == 0)
-			inherited = line + "\n";
-	const TStartedProgram program;
-	ASSERT_TRUE(program.Started()) << log.Text();
-	for (const auto& c : cases) {
-		SCOPED_TRACE(c.what);
-		EXPECT_EQ(inherited, RunLua(c.chunk));
+		inherited += line.compare(0, 7, "SigIgn:") == 0 ? line + "\n" : "";
+	const std::string ignored = "grep SigIgn /proc/self/status";
+	{
+		const TStartedProgram program;
+		ASSERT_TRUE(program.Started()) << log.Text();
+		lua_State* L = luaL_newstate();
+		luaL_openlibs(L);
+		ASSERT_EQ(0, luaL_dostring(L, ("os.execute('" + ignored + " > executed.txt') local f = io.popen('" + ignored
+			+ "') return io.open('executed.txt'):read('*a'), f:read('*a')").c_str()));
+		EXPECT_EQ(inherited, lua_tostring(L, -2)) << "os.execute";
+		EXPECT_EQ(inherited, lua_tostring(L, -1)) << "io.popen";
+		lua_close(L);
 	}
+	std::signal(SIGALRM, alarm);
 }
