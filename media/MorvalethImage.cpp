@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 namespace
@@ -29,6 +30,8 @@ const int EnlargedChipSize = 96;
 const int AreaNameGlyphSize = 16;
 const TPackedColor AreaNameColor = 0xFFFFFFFF;
 const TPackedColor AreaNameOutlineColor = 0xFF000000;
+// What a kept script image name takes beside its characters: its table node and the blocks that hold them.
+const std::uint64_t NameEntryBytes = 128;
 // The top-left pixel of the power map: it holds the border colour in the picture, black in the result.
 const TPackedColor PowerMapCornerColor = 0xFF000000;
 
@@ -41,6 +44,13 @@ const char* const StatusChipFiles[STATUS_CHIP_COUNT] = {"chip_defense.png", "chi
 const gcn::Image* ImageAt(const std::vector<gcn::Image*>& list, int index)
 {
 	return index >= 0 && std::size_t(index) < list.size() ? list[index] : nullptr;
+}
+
+// The index kept under a key; -1 for a key not kept.
+int IndexOf(const std::map<std::string, int>& indices, const std::string& key)
+{
+	const std::map<std::string, int>::const_iterator found = indices.find(key);
+	return found != indices.end() ? found->second : -1;
 }
 
 // Whole cells of a sheet cut into rows of cellsPerRow.
@@ -111,6 +121,43 @@ std::uint64_t TextureBytes(const gcn::Image& image)
 	return side(image.getWidth()) * side(image.getHeight()) * 4;
 }
 
+// The longest file that is read to know a picture by its bytes before it is decoded: reading it takes a fraction
+// of what decoding it would.
+const std::size_t UsualPictureFileBytes = std::size_t(1) << 20;
+
+// The longest file that is read to know a decoded picture by its bytes: its pixels in any format the loader reads take no
+// more than its texture, and a megabyte more leaves room for what a file says beside them.
+std::size_t PictureFileLimit(const gcn::Image& image)
+{
+	return std::size_t(TextureBytes(image)) + (std::size_t(1) << 20);
+}
+
+// Decodes a picture file through the installed image loader into an image that still holds its pixels; null when
+// it is no regular file (whose read would wait for good), cannot be decoded or is too large for the memory left.
+std::unique_ptr<gcn::Image> DecodeImage(const std::string& path)
+{
+	try {
+		if (IsRegularFile(path))
+			return std::unique_ptr<gcn::Image>(gcn::Image::load(NativePath(path), false));
+	} catch (const gcn::Exception&) {
+	} catch (const std::bad_alloc&) {
+	}
+	return nullptr;
+}
+
+// Makes a decoded image's pixels its texture; false, with an Error logged, when OpenGL refuses.
+bool UploadImage(gcn::Image& image)
+{
+	try {
+		GlQuadBatch().NoteNewTexture();
+		image.convertToDisplayFormat();
+		return true;
+	} catch (const gcn::Exception& exception) {
+		LOG_ERROR("failed to create gcn::OpenGLImage: %s", exception.getMessage());
+		return false;
+	}
+}
+
 /// The picture of the file; null when it cannot be read, or is no regular file, whose read would wait for good.
 SDL_Surface* LoadPicture(const std::string& path)
 {
@@ -119,7 +166,7 @@ SDL_Surface* LoadPicture(const std::string& path)
 }
 
 TMorvalethImage::TMorvalethImage()
-	: m_FieldMapTilesPerRow(0), m_FieldMapWidth(0), m_FieldMapHeight(0), m_MyImageTextureBytes(0),
+	: m_FieldMapTilesPerRow(0), m_FieldMapWidth(0), m_FieldMapHeight(0), m_MyImageNameBytes(0), m_MyImageTextureBytes(0),
 	  m_MapChipImage(nullptr), m_MapObjImage(nullptr), m_MapChipsPerRow(0), m_MapObjsPerRow(0), m_CommandImages(),
 	  m_StatusChips(), m_PowerMapSurface(nullptr), m_PowerMapImage(nullptr), m_PowerMapWidth(0),
 	  m_PowerMapHeight(0), m_PowerMapBoundaryColor(0)
@@ -135,25 +182,21 @@ TMorvalethImage::~TMorvalethImage()
 	DeleteTexture(m_PowerMapImage);
 }
 
+std::unique_ptr<gcn::Image> TMorvalethImage::DecodeMyImage(const std::string& path)
+{
+	std::unique_ptr<gcn::Image> image = DecodeImage(path);
+	if (!image)
+		LOG_ERROR("Failed to load image %s", path);
+	return image;
+}
+
 gcn::Image* TMorvalethImage::LoadMyImage(const std::string& path)
 {
-	gcn::Image* image = nullptr;
-	try {
-		// A pipe or a device under a picture's name would hold the load for good.
-		if (IsRegularFile(path)) {
-			GlQuadBatch().NoteNewTexture();
-			image = gcn::Image::load(NativePath(path), true);
-		}
-	} catch (const gcn::Exception&) {
-	} catch (const std::bad_alloc&) {
-		// A picture too large for the memory left fails as a damaged one does; the game goes on without it.
-	}
-	if (!image) {
-		LOG_ERROR("Failed to load image %s", path);
+	std::unique_ptr<gcn::Image> image = DecodeMyImage(path);
+	if (!image || !UploadImage(*image))
 		return nullptr;
-	}
-	m_OwnedImages.push_back(image);
-	return image;
+	m_OwnedImages.push_back(image.release());
+	return m_OwnedImages.back();
 }
 
 int TMorvalethImage::LoadIntoList(std::vector<gcn::Image*>& list, const std::string& path)
@@ -252,41 +295,69 @@ int TMorvalethImage::AddMyImage(const std::string& path, bool* pastBound)
 {
 	if (pastBound)
 		*pastBound = false;
-	// A path loaded before gives its picture without a look at the file, however it changed since.
-	const std::map<std::string, int>::const_iterator named = m_MyImageByPath.find(path);
-	if (named != m_MyImageByPath.end())
-		return named->second;
-	// Any other path is known by the bytes of its file, never by its name, inode or times: names, links and
-	// copies of one picture share one texture, and another picture is loaded anew whatever it shares with one
-	// loaded before.
+	// A path kept gives its picture without a look at the file, however it changed since.
+	int index = IndexOf(m_MyImageByPath, path);
+	if (index >= 0)
+		return index;
+	index = FindOrLoadMyImage(path, pastBound);
+	if (index >= 0)
+		KeepMyImageName(path, index);
+	return index;
+}
+
+int TMorvalethImage::FindOrLoadMyImage(const std::string& path, bool* pastBound)
+{
+	// A picture is known by the bytes of its file, never by its name, inode or times: names, links and copies of
+	// one picture share one texture, and another picture is loaded anew whatever it shares with one loaded before.
+	// A file of a usual picture's size is known before it is decoded, so that a new name of a picture loaded before
+	// costs a read of its file and no decoding.
 	std::string digest;
-	const bool read = FileDigest(path, digest);
-	const std::map<std::string, int>::const_iterator same = read ? m_MyImageByDigest.find(digest)
-																: m_MyImageByDigest.end();
-	const int index = same != m_MyImageByDigest.end() ? same->second : LoadMyImageWithinBound(path, pastBound);
-	if (index < 0)
+	bool read = FileDigest(path, UsualPictureFileBytes, digest);
+	int index = read ? IndexOf(m_MyImageByDigest, digest) : -1;
+	if (index >= 0)
+		return index;
+	// A longer file is decoded before more of it is read: one that holds no picture is refused from its first bytes,
+	// however large it is or however long it would read on, and only one no longer than a picture of its size can
+	// be is read whole. The picture of any other (gigabytes after a small picture) is loaded anew.
+	std::unique_ptr<gcn::Image> image = DecodeMyImage(path);
+	if (!image)
 		return -1;
-	m_MyImageByPath[path] = index;
-	if (read)
+	if (!read) {
+		read = FileDigest(path, PictureFileLimit(*image), digest);
+		index = read ? IndexOf(m_MyImageByDigest, digest) : -1;
+		if (index >= 0)
+			return index;
+	}
+	index = KeepMyImage(std::move(image), pastBound);
+	if (index >= 0 && read)
 		m_MyImageByDigest[digest] = index;
 	return index;
 }
 
-int TMorvalethImage::LoadMyImageWithinBound(const std::string& path, bool* pastBound)
+int TMorvalethImage::KeepMyImage(std::unique_ptr<gcn::Image> image, bool* pastBound)
 {
-	gcn::Image* image = LoadMyImage(path);
-	if (!image)
-		return -1;
-	const std::uint64_t bytes = TextureBytes(*image);
+	const std::uint64_t bytes = std::max(TextureBytes(*image), SCRIPT_IMAGE_LEAST_BYTES);
 	if (bytes > SCRIPT_IMAGE_TEXTURE_BYTES - m_MyImageTextureBytes) {
-		RemoveMyImage(image);
 		if (pastBound)
 			*pastBound = true;
 		return -1;
 	}
+	if (!UploadImage(*image))
+		return -1;
 	m_MyImageTextureBytes += bytes;
-	m_MyImages.push_back(image);
+	m_OwnedImages.push_back(image.get());
+	m_MyImages.push_back(image.release());
 	return int(m_MyImages.size()) - 1;
+}
+
+void TMorvalethImage::KeepMyImageName(const std::string& path, int index)
+{
+	// Past the bound a name is found again by its file's bytes at every load.
+	const std::uint64_t bytes = path.size() + NameEntryBytes;
+	if (bytes > SCRIPT_IMAGE_NAME_BYTES - m_MyImageNameBytes)
+		return;
+	m_MyImageNameBytes += bytes;
+	m_MyImageByPath[path] = index;
 }
 
 void TMorvalethImage::RemoveMyImage(gcn::Image* image)

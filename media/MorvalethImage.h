@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ class Image;
 /// The most that the textures of a game's script images may take together: what a script loads past it is
 /// refused, so that the glyphs and the battle's pictures always find memory.
 const std::uint64_t SCRIPT_IMAGE_TEXTURE_BYTES = std::uint64_t(1) << 30;
+/// What a script image counts against SCRIPT_IMAGE_TEXTURE_BYTES at the least, however small its texture: the
+/// texture object, the image and the store's entries for it.
+const std::uint64_t SCRIPT_IMAGE_LEAST_BYTES = 4096;
+/// The most that the names the store keeps of script images take together: past it a new name of a picture still
+/// finds its picture by the file's bytes, but is not kept.
+const std::uint64_t SCRIPT_IMAGE_NAME_BYTES = std::uint64_t(16) << 20;
 
 /// Battle command images, by command number.
 enum { COMMAND_WAIT = 0, COMMAND_MOVE, COMMAND_ATTACK, COMMAND_MAGIC, COMMAND_SPECIAL, COMMAND_CHARGE,
@@ -137,9 +144,17 @@ public:
 private:
 	/// Loads folder + "/" + name onto the end of a list; the new index, or -1.
 	int LoadIntoList(std::vector<gcn::Image*>& list, const std::string& path);
-	/// Loads a script image under a new index when its texture fits within the script images' bound; -1, with
-	/// pastBound set when given, when it does not, and -1 when it cannot be loaded.
-	int LoadMyImageWithinBound(const std::string& path, bool* pastBound);
+	/// Decodes one file into an image that still holds its pixels, neither a texture nor owned yet; null, with an
+	/// Error logged, when it cannot be decoded.
+	std::unique_ptr<gcn::Image> DecodeMyImage(const std::string& path);
+	/// The index of the picture of a path not loaded before under that name: that of a picture of the same bytes,
+	/// or a new one; -1 as AddMyImage gives it.
+	int FindOrLoadMyImage(const std::string& path, bool* pastBound);
+	/// Makes a decoded picture a script image under a new index when it fits within the script images' bound; -1,
+	/// with pastBound set when given, when it does not, and -1 when it cannot be made a texture.
+	int KeepMyImage(std::unique_ptr<gcn::Image> image, bool* pastBound);
+	/// Remembers the index of a path while the names kept stay within SCRIPT_IMAGE_NAME_BYTES.
+	void KeepMyImageName(const std::string& path, int index);
 	/// Loads a chip sheet and counts its cells per row; false when it cannot be loaded.
 	bool LoadSheet(const std::string& path, gcn::Image*& sheet, int& cellsPerRow);
 	/// Draws cell number of a sheet, reporting a missing sheet or a cell beyond it with the given texts.
@@ -162,11 +177,13 @@ private:
 	std::vector<gcn::Image*> m_AreaNameImages;
 	/// Script images by script image index.
 	std::vector<gcn::Image*> m_MyImages;
-	/// Script image index of every path loaded, by the path's exact bytes.
+	/// Script image index of the paths loaded, by the path's exact bytes, as far as SCRIPT_IMAGE_NAME_BYTES holds.
 	std::map<std::string, int> m_MyImageByPath;
+	/// What the names in m_MyImageByPath take.
+	std::uint64_t m_MyImageNameBytes;
 	/// Script image index of every picture loaded, by the digest of its file's bytes.
 	std::map<std::string, int> m_MyImageByDigest;
-	/// Bytes of the textures that hold the script images.
+	/// Bytes the script images count against SCRIPT_IMAGE_TEXTURE_BYTES.
 	std::uint64_t m_MyImageTextureBytes;
 	/// Terrain chip sheet; null until loaded.
 	gcn::Image* m_MapChipImage;

@@ -4,23 +4,16 @@
 
 #include <nettle/sha2.h>
 
-#include <cstdio>
-
-bool FileDigest(const std::string& path, std::string& digest)
+bool FileDigest(const std::string& path, std::size_t limit, std::string& digest)
 {
-	std::FILE* file = OpenRegularFile(path);
-	if (!file)
+	std::string bytes;
+	if (ReadFileBytes(path, limit, bytes) != TFileRead::READ)
 		return false;
 	sha256_ctx context;
 	sha256_init(&context);
-	unsigned char block[64 * 1024];
-	std::size_t read = 0;
-	while ((read = std::fread(block, 1, sizeof block, file)) > 0)
-		sha256_update(&context, read, block);
-	const bool whole = !std::ferror(file);
-	std::fclose(file);
+	sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
 	unsigned char sum[SHA256_DIGEST_SIZE];
 	sha256_digest(&context, sizeof sum, sum);
 	digest.assign(reinterpret_cast<const char*>(sum), sizeof sum);
-	return whole;
+	return true;
 }

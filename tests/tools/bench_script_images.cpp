@@ -1,6 +1,9 @@
 // Measures the pictures scripts load: the peak memory of a script loading 3,000 different 640 x 480 pictures
 // (one call of the script each), then the time of a load through the image store of a new 640 x 480 picture, of
-// a path already loaded (among a hundred) and of a new name (a hard link) of a picture already loaded.
+// a path already loaded (among a hundred) and of a new name (a hard link) of a picture already loaded; the CPU
+// time of refusing names that hold no picture (a 200 MB file, a 16 GB sparse file, /proc/self/pagemap); what
+// 20,000 different 1 x 1 pictures really take, and with them how many 640 x 480 pictures fit under the bound;
+// and the memory that 100,000 spellings of one picture's name take.
 // Usage: bench_script_images [pictures]; needs an X display.
 
 #include "app/GameMaster.h"
@@ -14,11 +17,14 @@
 #include "support/RunTimes.h"
 
 #include <boost/make_shared.hpp>
+#include <ctime>
+#include <malloc.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +35,9 @@ const int PictureHeight = 480;
 const int LoadedPathRuns = 1000000;
 const int NewNames = 2000;
 const int NewPictures = 100;
+const int TinyPictures = 20000;
+const int Spellings = 100000;
+const int RefusalTries = 5;
 
 // Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
 long StatusKilobytes(const std::string& key)
@@ -95,6 +104,109 @@ bool MeasurePeak(int pictures)
 	return true;
 }
 
+// Kilobytes that the process holds from malloc, its own blocks and those it maps: unlike the resident size, this
+// grows with what is taken however much memory freed before is at hand.
+long MallocKilobytes()
+{
+	const struct mallinfo2 info = mallinfo2();
+	return long((info.uordblks + info.hblkhd) / 1024);
+}
+
+// CPU time of the whole process so far, in milliseconds.
+double CpuMilliseconds()
+{
+	timespec now = {};
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+	return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Writes 1 x 1 pictures of different colours; their paths.
+std::vector<std::string> WriteTinyPictures(const std::string& folder, int count)
+{
+	std::vector<std::string> paths;
+	for (int i = 0; i < count; ++i) {
+		const std::uint8_t rgb[3] = {std::uint8_t(i), std::uint8_t(i >> 8), std::uint8_t(i >> 16)};
+		paths.push_back(folder + "/tiny" + std::to_string(i) + ".png");
+		if (!WritePng(paths.back(), 1, 1, 3, rgb))
+			return std::vector<std::string>();
+	}
+	return paths;
+}
+
+// The CPU time of tries to load a name that holds no picture.
+bool TimeRefusal(const char* label, const std::string& path)
+{
+	TMorvalethImage store;
+	const double start = CpuMilliseconds();
+	for (int i = 0; i < RefusalTries; ++i)
+		if (store.AddMyImage(path) >= 0)
+			return false;
+	std::printf("%-45s %10.1f ms of CPU a try over %d tries\n", label, (CpuMilliseconds() - start) / RefusalTries,
+		RefusalTries);
+	return true;
+}
+
+// Tries to load a file of 200 MB and a sparse file of 16 GB, neither a picture.
+bool TimeFileRefusals(const std::string& folder)
+{
+	const std::string large = folder + "/large.png";
+	const std::string sparse = folder + "/sparse.png";
+	WriteFile(large, std::string(200 << 20, 'x'));
+	WriteFile(sparse, "x");
+	const bool timed = ::truncate(sparse.c_str(), off_t(16) << 30) == 0
+		&& TimeRefusal("a 200 MB file that is no picture", large) && TimeRefusal("a 16 GB sparse file", sparse);
+	RemoveFile(large);
+	RemoveFile(sparse);
+	return timed;
+}
+
+// What 20,000 different 1 x 1 pictures take, then how many 640 x 480 pictures fit with them under the bound: the
+// memory they really take beside the bound.
+bool MeasureTinyPictures(const std::string& folder, int pictures)
+{
+	const std::vector<std::string> tiny = WriteTinyPictures(folder, TinyPictures);
+	if (tiny.empty())
+		return false;
+	TMorvalethImage store;
+	const long before = MallocKilobytes();
+	for (const std::string& path : tiny)
+		if (store.AddMyImage(path) < 0)
+			return false;
+	const long tinyKilobytes = MallocKilobytes() - before;
+	int fitted = 0;
+	while (fitted < pictures && store.AddMyImage(folder + "/" + PictureName(fitted)) >= 0)
+		++fitted;
+	const long total = tinyKilobytes + long(fitted) * 2048;
+	std::printf("%d 1 x 1 pictures take %ld KB (%.0f B each); then %d 640 x 480 pictures fit: %ld MB with their "
+		"textures against 1024 + 16 MB: %s\n", TinyPictures, tinyKilobytes, tinyKilobytes * 1024.0 / TinyPictures,
+		fitted, total / 1024, total <= (1024 + 16) * 1024 ? "within" : "past it");
+	return fitted < pictures;
+}
+
+// The memory that spellings of one picture's name take: "./" and "x/../" steps of up to 2.5 KB together.
+bool MeasureSpellings(const std::string& folder)
+{
+	if (!CreateDirectories(folder + "/x"))
+		return false;
+	TMorvalethImage store;
+	const long before = MallocKilobytes();
+	std::string dots;
+	std::string ups;
+	for (int i = 0; i < Spellings; ++i) {
+		dots = std::string(2 * (i % 500), '.');
+		for (std::size_t c = 1; c < dots.size(); c += 2)
+			dots[c] = '/';
+		ups.clear();
+		for (int up = 0; up < i / 500; ++up)
+			ups += "x/../";
+		if (store.AddMyImage(folder + "/" + dots + ups + PictureName(0)) != 0)
+			return false;
+	}
+	std::printf("%d spellings of one picture's name take %ld MB\n", Spellings,
+		(MallocKilobytes() - before) / 1024);
+	return true;
+}
+
 // Microseconds a load, over runs of a load of the i-th path.
 bool TimeLoads(const char* label, int runs, const std::function<std::string(int)>& path)
 {
@@ -139,7 +251,10 @@ int main(int argc, char** argv)
 		&& TimeLoads("a path already loaded", LoadedPathRuns,
 			[&](int i) { return folder + "/" + PictureName(i % NewPictures); })
 		&& TimeLoads("a new name of a picture already loaded", NewNames,
-			[&](int i) { return folder + "/link" + std::to_string(i) + ".png"; });
+			[&](int i) { return folder + "/link" + std::to_string(i) + ".png"; })
+		&& TimeFileRefusals(folder) && MeasureTinyPictures(folder, pictures) && MeasureSpellings(folder)
+		// A /proc file reports size 0 and reads on for hundreds of gigabytes.
+		&& TimeRefusal("/proc/self/pagemap", "/proc/self/pagemap");
 	g_GameMaster.m_Data.reset();
 	g_GameMaster.m_Image.reset();
 	g_GameMaster.m_Game.reset();

@@ -164,6 +164,18 @@ TDraw WithoutImage(TDraw draw)
 	return draw;
 }
 
+// Bytes this process has read so far, from files and pipes alike.
+long long BytesRead()
+{
+	std::FILE* io = std::fopen("/proc/self/io", "r");
+	long long bytes = -1;
+	if (io) {
+		EXPECT_EQ(1, std::fscanf(io, "rchar: %lld", &bytes));
+		std::fclose(io);
+	}
+	return bytes;
+}
+
 class ImageStore : public ::testing::Test
 {
 protected:
@@ -346,7 +358,7 @@ TEST_F(ImageStore, ListLoadersHandOutPositionsAndNothingForAFileThatDoesNotLoad)
 	EXPECT_EQ(0, store.LoadFlagImage(m_Dir.Path(), "flag_a.png"));
 	EXPECT_EQ(-1, store.LoadFlagImage(m_Dir.Path(), "missing.png"));
 	EXPECT_EQ(1, store.LoadFlagImage(m_Dir.Path(), "flag_b.png"));
-	EXPECT_EQ(1, log.CountLines("TMorvalethImage::LoadMyImage:"));
+	EXPECT_EQ(1, log.CountLines("TMorvalethImage::DecodeMyImage:"));
 	EXPECT_EQ(1, log.CountLines("Failed to load image " + (m_Dir / "missing.png")));
 	// A pipe under a picture's name is refused as a missing picture is, never waited on.
 	ASSERT_EQ(0, ::mkfifo((m_Dir / "pipe.png").c_str(), 0600));
@@ -563,27 +575,90 @@ TEST_F(ImageStore, AScriptImageIsKnownByItsPathThenByItsBytes)
 }
 
 // Script images are held in textures of sides rounded up to powers of two (a 640 x 480 picture takes 1024 x 512 x
-// 4 bytes, 2 MiB) and stop at 1 GiB together: past it a load is refused, with nothing kept of it, while paths and
-// pictures loaded before are still given.
+// 4 bytes, 2 MiB), each counted at SCRIPT_IMAGE_LEAST_BYTES at the least for what a texture costs beside its texels,
+// and stop at 1 GiB together: past it a load is refused, with nothing kept of it, while paths and pictures loaded
+// before are still given.
 TEST_F(ImageStore, ScriptImagesStopAtTheirBoundInTextureBytes)
 {
 	TMorvalethImage store;
 	const int alive = TSizedImage::s_Alive;
-	const int fit = int(SCRIPT_IMAGE_TEXTURE_BYTES / (1024 * 512 * 4));
+	// The large pictures leave 2 MiB, which holds only so many 1 x 1 pictures.
+	const int large = int(SCRIPT_IMAGE_TEXTURE_BYTES / (1024 * 512 * 4)) - 1;
+	const int fit = large + int((1024 * 512 * 4) / SCRIPT_IMAGE_LEAST_BYTES);
 	bool pastBound = true;
 	for (int i = 0; i <= fit; ++i) {
-		WriteFile(m_Dir / ("p" + std::to_string(i)), "640 480 " + std::to_string(i));
+		WriteFile(m_Dir / ("p" + std::to_string(i)), (i < large ? "640 480 " : "1 1 ") + std::to_string(i));
 		EXPECT_EQ(i < fit ? i : -1, store.AddMyImage(m_Dir / ("p" + std::to_string(i)), &pastBound)) << i;
 		ASSERT_EQ(i == fit, pastBound) << i;
 	}
-	Image("smallest", 1, 1);
-	EXPECT_EQ(-1, store.AddMyImage(m_Dir / "smallest", &pastBound));
-	EXPECT_TRUE(pastBound);
 	WriteFile(m_Dir / "copy", "640 480 0");
 	EXPECT_EQ(0, store.AddMyImage(m_Dir / "copy", &pastBound));
 	EXPECT_EQ(fit - 1, store.AddMyImage(m_Dir / ("p" + std::to_string(fit - 1)), &pastBound));
 	EXPECT_FALSE(pastBound);
 	EXPECT_EQ(alive + fit, TSizedImage::s_Alive);
+}
+
+// The names kept of script images stop at SCRIPT_IMAGE_NAME_BYTES: a name kept gives its picture without a look at
+// the file, and any other still finds it by the file's bytes, at every load.
+TEST_F(ImageStore, TheNamesKeptOfScriptImagesStopAtTheirBound)
+{
+	TMorvalethImage store;
+	Image("a.png", 10, 20);
+	// Names of 3,500 bytes to 3,760, each its own: a step into and out of a folder for each digit of its number,
+	// then steps into and out of a folder of a long name.
+	const std::size_t nameBytes = 3500;
+	const std::string longName(250, 'x');
+	ASSERT_TRUE(CreateDirectories(m_Dir / longName));
+	std::vector<std::string> names;
+	while (names.size() <= SCRIPT_IMAGE_NAME_BYTES / nameBytes) {
+		std::string name = m_Dir.Path() + "/";
+		for (char digit : std::to_string(names.size())) {
+			ASSERT_TRUE(CreateDirectories(m_Dir / std::string(1, digit)));
+			name += std::string(1, digit) + "/../";
+		}
+		while (name.size() < nameBytes)
+			name += longName + "/../";
+		names.push_back(name + "a.png");
+		ASSERT_EQ(0, store.AddMyImage(names.back())) << names.size();
+	}
+	RemoveFile(m_Dir / "a.png");
+	std::size_t kept = 0;
+	while (kept < names.size() && store.AddMyImage(names[kept]) == 0)
+		++kept;
+	EXPECT_GT(kept, names.size() / 2);
+	EXPECT_LT(kept, names.size());
+	for (std::size_t i = kept; i < names.size(); ++i)
+		EXPECT_EQ(-1, store.AddMyImage(names[i])) << "name " << i << " looks at the file";
+}
+
+// A name is decoded before its file is read for its bytes: a file that holds no picture is refused from its first
+// bytes, however large it is or however long it reads on, and a picture with a gigabyte after it is loaded without
+// reading that.
+TEST_F(ImageStore, AScriptImageFileIsReadNoFurtherThanItsPicture)
+{
+	TCapturedLog log;
+	const std::string sparse = m_Dir / "sparse.png";
+	const std::string tail = Image("tail.png", 10, 20);
+	WriteFile(sparse, "");
+	ASSERT_EQ(0, ::truncate(sparse.c_str(), off_t(1) << 30));
+	ASSERT_EQ(0, ::truncate(tail.c_str(), off_t(1) << 30));
+	const struct
+	{
+		const char* what;
+		std::string path;
+		bool picture;
+	} cases[] = {
+		{"a sparse gigabyte", sparse, false},
+		{"a picture with a gigabyte after it", tail, true},
+		{"a file that reports no size and reads on for hundreds of gigabytes", "/proc/self/pagemap", false},
+	};
+	TMorvalethImage store;
+	for (const auto& c : cases) {
+		const long long before = BytesRead();
+		EXPECT_EQ(c.picture, store.AddMyImage(c.path) >= 0) << c.what;
+		EXPECT_LT(BytesRead() - before, 4 << 20) << c.what;
+		EXPECT_EQ(c.picture ? 0 : 1, log.CountLines("Failed to load image " + c.path)) << c.what;
+	}
 }
 
 TEST_F(ImageStore, TheStoreDeletesWhatItOwnsAndRefusesWhatItDoesNot)
