@@ -272,8 +272,8 @@ private:
 
 // SDL_Init ignores SIGALRM, and exec keeps a signal ignored: after the program's start-up, with sound on, the
 // commands a script starts, through os.execute as through io.popen, ignore what the program was started ignoring
-// (SIGALRM at its default, as a shell leaves it) and nothing more, as under a shell; the C library's system would
-// leave its own internal signals ignored too.
+// (SIGHUP, as under nohup; SIGALRM at its default, as a shell leaves it) and nothing more, as under a shell; the C
+// library's system, and its posix_spawn unless told otherwise, would leave its own internal signals ignored too.
 TEST_F(Startup, TheCommandsAScriptStartsIgnoreWhatTheProgramWasStartedIgnoringAndNothingMore)
 {
 	TGameFolder folder;
@@ -281,6 +281,7 @@ TEST_F(Startup, TheCommandsAScriptStartsIgnoreWhatTheProgramWasStartedIgnoringAn
 	const TScopedCwd cwd(folder.Path());
 	const TCapturedLog log;
 	void (*const alarm)(int) = std::signal(SIGALRM, SIG_DFL);
+	void (*const hangup)(int) = std::signal(SIGHUP, SIG_IGN);
 	std::string inherited;
 	std::ifstream status("/proc/self/status");
 	for (std::string line; std::getline(status, line);)
@@ -297,5 +298,6 @@ TEST_F(Startup, TheCommandsAScriptStartsIgnoreWhatTheProgramWasStartedIgnoringAn
 		EXPECT_EQ(inherited, lua_tostring(L, -1)) << "io.popen";
 		lua_close(L);
 	}
+	std::signal(SIGHUP, hangup);
 	std::signal(SIGALRM, alarm);
 }
