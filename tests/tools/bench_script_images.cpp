@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -29,17 +28,6 @@ const int PictureHeight = 480;
 const int LoadedPathRuns = 1000000;
 const int NewNames = 2000;
 const int NewPictures = 100;
-
-// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
-long StatusKilobytes(const std::string& key)
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line))
-		if (line.compare(0, key.size() + 1, key + ":") == 0)
-			return std::atol(line.c_str() + key.size() + 1);
-	return 0;
-}
 
 std::string PictureName(int i)
 {
