@@ -129,10 +129,12 @@ int main(int argc, char** argv)
 	TGlWindow window(ScreenWidth, ScreenHeight);
 	if (!ReportBenchmarkWindow(window))
 		return 1;
-	if (!g_GuiContext.GetCharDrawer(16)) {
-		std::fprintf(stderr, "bench_textpane: no glyphs of size 16\n");
-		return 1;
-	}
+	// Both sizes are loaded before any frame is measured: making a glyph sheet is no part of a frame.
+	for (const int size : {16, 12})
+		if (!g_GuiContext.GetCharDrawer(size)) {
+			std::fprintf(stderr, "bench_textpane: no glyphs of size %d\n", size);
+			return 1;
+		}
 	MeasurePane(window.Graphics(), "short text", ExplanationText(1), 200);
 	MeasurePane(window.Graphics(), "10 MB text", ExplanationText(LongTextBytes), longFrames);
 	MeasurePane(window.Graphics(), "short text again", ExplanationText(1), 200);
