@@ -25,8 +25,10 @@ TGcnGridModel::TGcnGridModel(const TColumn* columns, int columnCount, int grownC
 	: m_Columns(columns), m_ColumnCount(columnCount), m_GrownColumns(grownColumns),
 	  m_SortDescending(columnCount, false)
 {
-	for (int c = 0; c < columnCount; ++c)
+	for (int c = 0; c < columnCount; ++c) {
+		m_Titles.push_back(columns[c].title);
 		m_Widths.push_back(columns[c].startWidth);
+	}
 }
 
 TGcnGridModel::~TGcnGridModel()
@@ -43,11 +45,12 @@ int TGcnGridModel::GetRowCount() const
 	return static_cast<int>(m_Rows.size()) + 1;
 }
 
-std::string TGcnGridModel::GetCellText(int column, int row) const
+const std::string& TGcnGridModel::GetCellText(int column, int row) const
 {
+	static const std::string outside;
 	if (column < 0 || column >= m_ColumnCount || row < 0 || row >= GetRowCount())
-		return std::string();
-	return row == 0 ? m_Columns[column].title : m_Rows[row - 1][column];
+		return outside;
+	return row == 0 ? m_Titles[column] : m_Rows[row - 1][column];
 }
 
 void TGcnGridModel::SortByColumn(int column)
@@ -183,7 +186,7 @@ void TGcnGrid::DrawColumnTexts(gcn::Graphics* graphics, TGcnCharDrawer* drawer, 
 	const int width = m_Model->GetColumnWidth(column);
 	const bool rightAligned = m_Model->IsNumberColumn(column);
 	for (int r = 0, y = TEXT_TOP; r < m_Model->GetRowCount(); ++r, y += m_Model->GetRowHeight()) {
-		const std::string text = m_Model->GetCellText(column, r);
+		const std::string& text = m_Model->GetCellText(column, r);
 		// Each byte counts half a glyph, so a double-byte character counts a whole one.
 		const int textX = rightAligned && r > 0
 			? x + width - drawer->m_GlyphWidth * static_cast<int>(text.size()) / 2 - TEXT_INSET

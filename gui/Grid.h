@@ -33,8 +33,9 @@ public:
 	virtual int GetColumnCount() const;
 	/// Number of data rows plus 1 for the header.
 	virtual int GetRowCount() const;
-	/// Row 0 gives the column's title, row r > 0 data row r - 1; empty outside the table.
-	virtual std::string GetCellText(int column, int row) const;
+	/// Row 0 gives the column's title, row r > 0 data row r - 1; empty outside the table. The cell itself, not a
+	/// copy: the grid reads every cell at every frame, and a name may run to megabytes.
+	virtual const std::string& GetCellText(int column, int row) const;
 	/// Stable sort of the data rows by the column; the same column sorted again reverses the order.
 	virtual void SortByColumn(int column);
 	/// Width of the column in pixels.
@@ -69,6 +70,8 @@ private:
 	const int m_ColumnCount;
 	/// Leading columns that widen to their longest cell.
 	const int m_GrownColumns;
+	/// Title of each column.
+	std::vector<std::string> m_Titles;
 	/// Current width of each column.
 	std::vector<int> m_Widths;
 	/// Per column: the next sort runs descending.

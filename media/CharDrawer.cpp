@@ -128,15 +128,23 @@ private:
 };
 
 // The edges of the graphics' clip area, in the coordinates drawing is given in: OpenGL's scissor cuts what lies
-// past them, so it need not be laid out. A graphics outside a frame has no clip area, and bounds nothing.
+// outside them, so it need not be laid out. A graphics outside a frame has no clip area, and bounds nothing.
 TLayoutBound ShownEdges(gcn::Graphics* graphics)
 {
 	try {
 		const gcn::ClipRectangle& clip = graphics->getCurrentClipArea();
-		return {clip.x + clip.width - clip.xOffset, clip.y + clip.height - clip.yOffset};
+		return {clip.x - clip.xOffset, clip.y - clip.yOffset, clip.x + clip.width - clip.xOffset,
+			clip.y + clip.height - clip.yOffset};
 	} catch (const gcn::Exception&) {
 		return NoLayoutBound;
 	}
+}
+
+// Whether a cell from start, of that size, reaches into [low, high), so that a glyph drawn there may show; one
+// that ends exactly at low does not. The end is summed wide, so that a cell near the largest int does not wrap.
+bool Overlaps(int start, int size, int low, int high)
+{
+	return start < high && std::int64_t(start) + size > low;
 }
 
 // A new OpenGL image (texture uploaded) from packed pixels; null when it cannot be made.
@@ -276,16 +284,17 @@ int FindGlyph(const std::vector<TGlyphEntry>& index, int code)
 	return found != index.end() && found->code == code ? found->glyph : -1;
 }
 
-void LayoutString(const char* text, int x, int y, int glyphWidth, bool stopAtNewline,
+void LayoutString(const char* text, int x, int y, int glyphWidth, int glyphHeight, bool stopAtNewline,
 	std::vector<TGlyphPlacement>& out, const TLayoutBound& bound)
 {
 	const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
 	int code = 0;
 	int length = 0;
-	if (y >= bound.bottom)
+	if (!Overlaps(y, glyphHeight, bound.top, bound.bottom))
 		return;
 	while (x < bound.right && !(stopAtNewline && *p == '\n') && ReadCharacter(p, code, length)) {
-		out.push_back({code, x, y});
+		if (Overlaps(x, glyphWidth, bound.left, bound.right))
+			out.push_back({code, x, y});
 		x += Advance(length, glyphWidth);
 		p += length;
 	}
@@ -313,7 +322,9 @@ void LayoutWrappedString(const char* text, int x, int y, int boxWidth, int lineS
 			lineEmpty = true;
 			continue;
 		}
-		if (penX < bound.right)
+		const bool shows = Overlaps(penX, glyphWidth, bound.left, bound.right)
+			&& Overlaps(lineY, glyphHeight, bound.top, bound.bottom);
+		if (shows)
 			out.push_back({code, penX, lineY});
 		penX += Advance(length, glyphWidth);
 		p += length;
@@ -548,7 +559,7 @@ bool TGcnCharDrawer::DrawStringPacked(gcn::Graphics* graphics, int x, int y, con
 	if (!IsLoaded() || !text || *text == 0)
 		return true;
 	m_LastLayout.clear();
-	LayoutString(text, x, y, m_GlyphWidth, false, m_LastLayout, ShownEdges(graphics));
+	LayoutString(text, x, y, m_GlyphWidth, m_GlyphHeight, false, m_LastLayout, ShownEdges(graphics));
 	DrawGlyphs(graphics, m_LastLayout, color);
 	return true;
 }
@@ -592,7 +603,7 @@ std::vector<TPackedColor> TGcnCharDrawer::RenderTextPixels(const char* text, int
 	height = m_GlyphHeight + 2 * outlineHeight + boldHeight;
 	std::vector<TPackedColor> pixels(std::size_t(width) * height, 0);
 	std::vector<TGlyphPlacement> glyphs;
-	LayoutString(shown.c_str(), 0, 0, m_GlyphWidth, true, glyphs);
+	LayoutString(shown.c_str(), 0, 0, m_GlyphWidth, m_GlyphHeight, true, glyphs);
 	// Outline copies left and right, then above and below, then the bold strokes on top of them.
 	for (const TGlyphPlacement& glyph : glyphs) {
 		TPackedColor* buffer = pixels.data();
@@ -638,9 +649,9 @@ const std::vector<TGlyphPlacement>& TWrappedTextLayout::Update(const TGcnCharDra
 {
 	// A pane larger than the screen (a hint sized to a name of megabytes) shows no more than its clip area.
 	const TLayoutBound shown = ShownEdges(graphics);
-	const TLayoutBound bound = {std::min(width, shown.right), std::min(height, shown.bottom)};
-	const std::array<int, 8> parameters = {x, y, width, bound.right, bound.bottom, lineSpacing, drawer.m_GlyphWidth,
-		drawer.m_GlyphHeight};
+	const TLayoutBound bound = {shown.left, shown.top, std::min(width, shown.right), std::min(height, shown.bottom)};
+	const std::array<int, 10> parameters = {x, y, width, bound.left, bound.top, bound.right, bound.bottom,
+		lineSpacing, drawer.m_GlyphWidth, drawer.m_GlyphHeight};
 	if (m_Valid && parameters == m_Parameters)
 		return m_Glyphs;
 	m_Glyphs.clear();

@@ -53,21 +53,26 @@ std::vector<TGlyphEntry> MakeGlyphIndex(const std::vector<int>& codes);
 /// The glyph of a code in a glyph index; -1 when the code is not in it.
 int FindGlyph(const std::vector<TGlyphEntry>& index, int code);
 
-/// The right and bottom edges at and past which a laid-out glyph would not show.
+/// The edges of what shows: a glyph cell that ends at or before the left or top edge, or starts at or past the
+/// right or bottom edge, would not show.
 struct TLayoutBound
 {
+	int left;
+	int top;
 	int right;
 	int bottom;
 };
-/// The bound of a layout that goes on to the end of its text.
-const TLayoutBound NoLayoutBound = {INT_MAX, INT_MAX};
+/// The bound of a layout that holds the whole text.
+const TLayoutBound NoLayoutBound = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
-/// Lays out a text on one line from (x, y), up to the first glyph that would start past the bound; with
-/// stopAtNewline the text also ends at the first newline.
-void LayoutString(const char* text, int x, int y, int glyphWidth, bool stopAtNewline,
+/// Lays out a text on one line from (x, y) in cells of glyphWidth x glyphHeight, up to the first glyph that would
+/// start past the bound's right and leaving out those that end at or before its left, or the whole line when it
+/// lies above or below the bound; with stopAtNewline the text also ends at the first newline.
+void LayoutString(const char* text, int x, int y, int glyphWidth, int glyphHeight, bool stopAtNewline,
 	std::vector<TGlyphPlacement>& out, const TLayoutBound& bound = NoLayoutBound);
 /// Lays out a text wrapped at character boundaries to the box width, lines glyphHeight + lineSpacing apart, up to
-/// the first line that would start past the bound's bottom and leaving out the glyphs past its right.
+/// the first line that would start past the bound's bottom and leaving out the lines that end above its top and
+/// the glyphs that end left of it or start past its right.
 void LayoutWrappedString(const char* text, int x, int y, int boxWidth, int lineSpacing,
 	int glyphWidth, int glyphHeight, std::vector<TGlyphPlacement>& out, const TLayoutBound& bound = NoLayoutBound);
 
@@ -92,7 +97,7 @@ public:
 
 	/// Draws one glyph with its top-left corner at (x, y).
 	void DrawCharPacked(gcn::Graphics* graphics, int x, int y, int code, TPackedColor color);
-	/// Draws a zero-terminated Shift-JIS text on one line, up to the right edge of the graphics' clip area;
+	/// Draws a zero-terminated Shift-JIS text on one line, laid out only where the graphics' clip area shows it;
 	/// always true.
 	bool DrawStringPacked(gcn::Graphics* graphics, int x, int y, const char* text, TPackedColor color);
 	/// Draws one glyph in a guichan colour.
@@ -185,7 +190,7 @@ public:
 	void Forget() { m_Valid = false; }
 	/// The glyphs of the text from (x, y) in a pane of that size, wrapped to its width counted from x, lines the
 	/// drawer's glyph height + lineSpacing apart, without those that would start past its right or bottom edge or
-	/// past the graphics' clip area; laid out when they are not yet.
+	/// lie outside the graphics' clip area; laid out when they are not yet.
 	const std::vector<TGlyphPlacement>& Update(const TGcnCharDrawer& drawer, gcn::Graphics* graphics,
 		const std::string& text, int x, int y, int width, int height, int lineSpacing);
 	/// The glyphs of the last Update.
@@ -195,9 +200,8 @@ private:
 	std::vector<TGlyphPlacement> m_Glyphs;
 	/// Whether m_Glyphs holds the text as it now is.
 	bool m_Valid = false;
-	/// What m_Glyphs was laid out for: x, y, width, the bound's right and bottom, line spacing, glyph width and
-	/// height.
-	std::array<int, 8> m_Parameters = {};
+	/// What m_Glyphs was laid out for: x, y, width, the bound's four edges, line spacing, glyph width and height.
+	std::array<int, 10> m_Parameters = {};
 };
 
 #endif

@@ -1,12 +1,15 @@
 #ifndef MORVALETH_TESTS_RUNTIMES_H
 #define MORVALETH_TESTS_RUNTIMES_H
 
-// Timing helpers of the benchmark programs.
+// Timing and memory helpers of the benchmark programs.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <string>
 
 typedef std::chrono::steady_clock TClock;
 
@@ -46,6 +49,25 @@ inline void PrintRunTimes(const char* label, const TRunTimes& times, int runs, d
 {
 	std::printf("%-30s best %8.3f ms  mean %8.3f ms  over %d runs  (goal %.0f ms: %s)\n", label, times.best,
 		times.mean, runs, goalMs, times.mean < goalMs ? "met" : "missed");
+}
+
+/// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
+inline long StatusKilobytes(const std::string& key)
+{
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	while (std::getline(status, line))
+		if (line.compare(0, key.size() + 1, key + ":") == 0)
+			return std::atol(line.c_str() + key.size() + 1);
+	return 0;
+}
+
+/// Starts the peak resident memory (VmHWM) again from the memory resident now, so that a step's peak is its own;
+/// false where the kernel does not allow it.
+inline bool ResetPeakMemory()
+{
+	std::ofstream clear("/proc/self/clear_refs");
+	return bool(clear << "5" << std::flush);
 }
 
 #endif

@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,17 +37,6 @@ const int NewPictures = 100;
 const int TinyPictures = 20000;
 const int Spellings = 100000;
 const int RefusalTries = 5;
-
-// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
-long StatusKilobytes(const std::string& key)
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line))
-		if (line.compare(0, key.size() + 1, key + ":") == 0)
-			return std::atol(line.c_str() + key.size() + 1);
-	return 0;
-}
 
 std::string PictureName(int i)
 {

@@ -1,21 +1,27 @@
 // Measures a frame of a 400 x 240 text pane: the CPU time of the process (the software renderer's threads
 // included) and the growth of its peak memory, with a short text and with a text of 10 MB, as a master's or
-// a chapter's explanation may be. Needs an X display.
+// a chapter's explanation may be; then the two screens that show a master's name of 10 MB from far left of the
+// screen: the world map's hint, moved left by its whole width, and the name centred under its tile as the
+// master choice draws it. Needs an X display.
 
 #include "gui/GuiContext.h"
+#include "gui/HintPane.h"
 #include "gui/TextPane.h"
+#include "media/CharDrawer.h"
 #include "support/GlWindow.h"
+#include "support/RunTimes.h"
 #include "support/TestSupport.h"
 
 #include <SDL/SDL.h>
 #include <GL/gl.h>
 #include <guichan/color.hpp>
 #include <guichan/opengl/openglgraphics.hpp>
-#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace
@@ -25,6 +31,9 @@ const int ScreenHeight = 600;
 const int PaneWidth = 400;
 const int PaneHeight = 240;
 const std::size_t LongTextBytes = 10 * 1024 * 1024;
+// Where the world map puts a hint as wide as a name of 10 MB, and where the master choice centres that name.
+const int FarLeftHintX = -40000000;
+const int FarLeftNameX = -26666600;
 
 // CPU seconds the whole process has spent.
 double ProcessCpuSeconds()
@@ -32,14 +41,6 @@ double ProcessCpuSeconds()
 	timespec now{};
 	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
 	return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Peak resident memory of the process so far, in MiB.
-double PeakMegabytes()
-{
-	rusage usage{};
-	getrusage(RUSAGE_SELF, &usage);
-	return double(usage.ru_maxrss) / 1024.0;
 }
 
 // A text of at least that many bytes: lines of 60 kana and kanji (wider than the pane, so each wraps), each
@@ -54,30 +55,68 @@ std::string ExplanationText(std::size_t bytes)
 	return text;
 }
 
-// Draws the pane as the GUI draws a widget, inside its clip area, for that many frames; prints the CPU
-// milliseconds a frame and the growth of the peak memory.
-void MeasurePane(gcn::OpenGLGraphics& graphics, const char* label, const std::string& text, int frames)
+// Draws one frame's part for that many frames; prints the CPU milliseconds a frame and how far the peak memory
+// rose over the memory in use before.
+void Measure(gcn::OpenGLGraphics& graphics, const char* label, std::size_t bytes, int frames,
+	const std::function<void()>& draw)
 {
-	TGcnTextPane pane(text, 16);
-	pane.setDimension(gcn::Rectangle(100, 100, PaneWidth, PaneHeight));
-	pane.setBackgroundColor(gcn::Color(0, 0, 32));
-	pane.setForegroundColor(gcn::Color(255, 255, 255));
-	const double peakBefore = PeakMegabytes();
+	ResetPeakMemory();
+	const long before = StatusKilobytes("VmRSS");
 	double cpu = 0;
 	for (int frame = 0; frame < frames; ++frame) {
 		glClear(GL_COLOR_BUFFER_BIT);
 		graphics._beginDraw();
 		const double start = ProcessCpuSeconds();
-		graphics.pushClipArea(pane.getDimension());
-		pane.draw(&graphics);
-		graphics.popClipArea();
+		draw();
 		graphics._endDraw();
 		glFinish();
 		cpu += ProcessCpuSeconds() - start;
 		SDL_GL_SwapBuffers();
 	}
 	std::printf("%-24s %9zu bytes: %9.3f ms of CPU a frame (mean of %d frames), peak memory +%.0f MiB\n", label,
-		text.size(), 1000.0 * cpu / frames, frames, PeakMegabytes() - peakBefore);
+		bytes, 1000.0 * cpu / frames, frames, double(StatusKilobytes("VmHWM") - before) / 1024.0);
+}
+
+// Draws a widget as the GUI draws it, inside its clip area.
+void DrawWidget(gcn::OpenGLGraphics& graphics, gcn::Widget& widget)
+{
+	graphics.pushClipArea(widget.getDimension());
+	widget.draw(&graphics);
+	graphics.popClipArea();
+}
+
+void MeasurePane(gcn::OpenGLGraphics& graphics, const char* label, const std::string& text, int frames)
+{
+	TGcnTextPane pane(text, 16);
+	pane.setDimension(gcn::Rectangle(100, 100, PaneWidth, PaneHeight));
+	pane.setBackgroundColor(gcn::Color(0, 0, 32));
+	pane.setForegroundColor(gcn::Color(255, 255, 255));
+	Measure(graphics, label, text.size(), frames, [&] { DrawWidget(graphics, pane); });
+}
+
+// The world map's hover hint on a master's name, faded in, given its text again at every frame as the map does.
+void MeasureHint(gcn::OpenGLGraphics& graphics, const std::string& name, int frames)
+{
+	const std::string text = name + "\n(戦力指数 3)";
+	TGcnHintPane hint;
+	hint.SetText(text);
+	hint.setPosition(FarLeftHintX, 100);
+	hint.FadeIn();
+	for (int step = 0; step < 4; ++step)
+		hint.logic();
+	Measure(graphics, "hint far left", text.size(), frames, [&] {
+		hint.SetText(text);
+		DrawWidget(graphics, hint);
+	});
+}
+
+// A name drawn on one line from far left of the screen.
+void MeasureName(gcn::OpenGLGraphics& graphics, const std::string& name, int frames)
+{
+	TGcnCharDrawer* drawer = g_GuiContext.GetCharDrawer(16);
+	Measure(graphics, "name far left", name.size(), frames, [&] {
+		drawer->DrawString(&graphics, FarLeftNameX, 300, name.c_str(), gcn::Color(255, 255, 255));
+	});
 }
 }
 
@@ -90,13 +129,19 @@ int main(int argc, char** argv)
 	TGlWindow window(ScreenWidth, ScreenHeight);
 	if (!ReportBenchmarkWindow(window))
 		return 1;
-	if (!g_GuiContext.GetCharDrawer(16)) {
-		std::fprintf(stderr, "bench_textpane: no glyphs of size 16\n");
-		return 1;
-	}
+	// Both sizes are loaded before any frame is measured: making a glyph sheet is no part of a frame.
+	for (const int size : {16, 12})
+		if (!g_GuiContext.GetCharDrawer(size)) {
+			std::fprintf(stderr, "bench_textpane: no glyphs of size %d\n", size);
+			return 1;
+		}
 	MeasurePane(window.Graphics(), "short text", ExplanationText(1), 200);
 	MeasurePane(window.Graphics(), "10 MB text", ExplanationText(LongTextBytes), longFrames);
 	MeasurePane(window.Graphics(), "short text again", ExplanationText(1), 200);
+	std::string name = ExplanationText(LongTextBytes);
+	std::replace(name.begin(), name.end(), '\n', ' ');
+	MeasureHint(window.Graphics(), name, longFrames);
+	MeasureName(window.Graphics(), name, longFrames);
 	// The drawers' textures go while the window's context is still there.
 	g_GuiContext.m_CharDrawers.clear();
 	return 0;

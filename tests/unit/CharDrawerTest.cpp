@@ -48,7 +48,7 @@ std::vector<int> Codes(const std::vector<TGlyphPlacement>& glyphs)
 std::vector<TGlyphPlacement> Line(const char* text, int x = 0, int y = 0, bool stopAtNewline = false)
 {
 	std::vector<TGlyphPlacement> glyphs;
-	LayoutString(text, x, y, 16, stopAtNewline, glyphs);
+	LayoutString(text, x, y, 16, 16, stopAtNewline, glyphs);
 	return glyphs;
 }
 
@@ -234,10 +234,17 @@ TEST(CharDrawerLayout, AKeptLayoutIsLaidOutAgainOnlyWhenWhatItWasLaidOutForChang
 	twelve.m_GlyphWidth = twelve.m_GlyphHeight = 12;
 	TNullGraphics screen;
 	screen.pushClipArea(gcn::Rectangle(0, 0, 800, 600));
-	// A pane at (20, 10) on the screen, of which 30 x 30 pixels show.
+	// A pane at (20, 10) on the screen, of which 30 x 30 pixels show; panes whose left 20 or top 18 pixels lie
+	// off the screen.
 	TNullGraphics part;
 	part.pushClipArea(gcn::Rectangle(20, 10, 30, 30));
 	part.pushClipArea(gcn::Rectangle(0, 0, 200, 200));
+	TNullGraphics leftOff;
+	leftOff.pushClipArea(gcn::Rectangle(0, 0, 800, 600));
+	leftOff.pushClipArea(gcn::Rectangle(-20, 0, 200, 200));
+	TNullGraphics topOff;
+	topOff.pushClipArea(gcn::Rectangle(0, 0, 800, 600));
+	topOff.pushClipArea(gcn::Rectangle(0, -18, 200, 200));
 	struct TCase
 	{
 		const char* change;
@@ -247,14 +254,16 @@ TEST(CharDrawerLayout, AKeptLayoutIsLaidOutAgainOnlyWhenWhatItWasLaidOutForChang
 		TLayoutBound bound;
 	};
 	const TCase cases[] = {
-		{ "none", &sixteen, &screen, 0, 0, 40, 100, 2, { 40, 100 } },
-		{ "x", &sixteen, &screen, 4, 0, 40, 100, 2, { 40, 100 } },
-		{ "y", &sixteen, &screen, 0, 4, 40, 100, 2, { 40, 100 } },
-		{ "width", &sixteen, &screen, 0, 0, 24, 100, 2, { 24, 100 } },
-		{ "height", &sixteen, &screen, 0, 0, 40, 10, 2, { 40, 10 } },
-		{ "line spacing", &sixteen, &screen, 0, 0, 40, 100, 6, { 40, 100 } },
-		{ "glyph size", &twelve, &screen, 0, 0, 40, 100, 2, { 40, 100 } },
-		{ "shown part", &sixteen, &part, 0, 0, 40, 100, 2, { 30, 30 } },
+		{ "none", &sixteen, &screen, 0, 0, 40, 100, 2, { 0, 0, 40, 100 } },
+		{ "x", &sixteen, &screen, 4, 0, 40, 100, 2, { 0, 0, 40, 100 } },
+		{ "y", &sixteen, &screen, 0, 4, 40, 100, 2, { 0, 0, 40, 100 } },
+		{ "width", &sixteen, &screen, 0, 0, 24, 100, 2, { 0, 0, 24, 100 } },
+		{ "height", &sixteen, &screen, 0, 0, 40, 10, 2, { 0, 0, 40, 10 } },
+		{ "line spacing", &sixteen, &screen, 0, 0, 40, 100, 6, { 0, 0, 40, 100 } },
+		{ "glyph size", &twelve, &screen, 0, 0, 40, 100, 2, { 0, 0, 40, 100 } },
+		{ "shown part", &sixteen, &part, 0, 0, 40, 100, 2, { 0, 0, 30, 30 } },
+		{ "shown part's left", &sixteen, &leftOff, 0, 0, 40, 100, 2, { 20, 0, 40, 100 } },
+		{ "shown part's top", &sixteen, &topOff, 0, 0, 40, 100, 2, { 0, 18, 40, 100 } },
 	};
 	for (const TCase& c : cases) {
 		TWrappedTextLayout layout;

@@ -161,6 +161,8 @@ TEST_F(SampleOpening, LeadingColumnsWidenToTheirLongestTextUpToTheirMaximum)
 		heroes->UpdateColumnWidths();
 		EXPECT_EQ((std::vector<int>{ 128, c.second, 128, 48 }), (std::vector<int>{ heroes->GetColumnWidth(0),
 			heroes->GetColumnWidth(1), heroes->GetColumnWidth(2), heroes->GetColumnWidth(3) }));
+		// The grid, which reads every cell at every frame, is handed the name itself, never a copy.
+		EXPECT_EQ(areas->GetCellText(0, 1).data(), areas->GetCellText(0, 1).data()) << c.first;
 	}
 	// An empty game gives the header alone, sorted or not.
 	const std::unique_ptr<TGcnGridModel> empty = Filled<TAreaGridModel>(TMorvalethGame());

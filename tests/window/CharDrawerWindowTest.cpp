@@ -13,6 +13,7 @@
 #include <guichan/rectangle.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cstdint>
 #include <functional>
@@ -307,38 +308,116 @@ TEST_F(CharDrawerWindow, WrappedTextContinuesBelowWithTheLineSpacing)
 }
 
 // A text of megabytes, on one line or wrapped in a box of no height (as the status windows give), draws as its
-// first characters do: what lies past the clip area is not laid out.
+// first characters do: what lies outside the clip area is not laid out, past its right and bottom edges as well
+// as left of it (a centred name that starts millions of pixels left) and above it.
 TEST_F(CharDrawerWindow, LongTextsAreLaidOutOnlyAsFarAsTheClipAreaShows)
 {
 	std::unique_ptr<TGcnCharDrawer> drawer = LoadSmall();
 	const gcn::Color white(255, 255, 255);
-	// In clip areas of 100 x 40: seven characters start left of the edge, and three lines of two above the bottom.
-	const auto draw = [&](const std::string& line, const std::string& wrapped, std::size_t glyphs[2]) {
+	struct TDraw
+	{
+		bool wrapped;
+		int x, y, boxWidth;
+	};
+	// Each text in a clip area of 100 x 40 of its own, 120 pixels apart: seven characters start left of its right
+	// edge, and three lines of two above its bottom.
+	const auto draw = [&](const std::vector<TDraw>& draws, const std::string& line, const std::string& wrapped,
+		std::vector<std::size_t>& glyphs) {
 		m_Window->BeginFrame();
 		m_Graphics->setColor(white);
-		m_Graphics->pushClipArea(gcn::Rectangle(50, 30, 100, 40));
-		drawer->DrawString(m_Graphics, 0, 0, line.c_str(), white);
-		glyphs[0] = drawer->m_LastLayout.size();
-		m_Graphics->popClipArea();
-		m_Graphics->pushClipArea(gcn::Rectangle(200, 30, 100, 40));
-		drawer->DrawWrappedString(m_Graphics, 0, 0, gcn::Rectangle(0, 0, 40, 0), 2, wrapped.c_str(), white);
-		glyphs[1] = drawer->m_LastLayout.size();
-		m_Graphics->popClipArea();
+		for (std::size_t i = 0; i < draws.size(); ++i) {
+			const TDraw& d = draws[i];
+			m_Graphics->pushClipArea(gcn::Rectangle(50 + 120 * int(i), 30, 100, 40));
+			if (d.wrapped)
+				drawer->DrawWrappedString(m_Graphics, d.x, d.y, gcn::Rectangle(0, 0, d.boxWidth, 0), 2,
+					wrapped.c_str(), white);
+			else
+				drawer->DrawString(m_Graphics, d.x, d.y, line.c_str(), white);
+			glyphs.push_back(drawer->m_LastLayout.size());
+			m_Graphics->popClipArea();
+		}
 		m_Window->EndFrame();
-		return Read({0, 0, 400, 120});
+		return Read({0, 0, 640, 120});
 	};
 	std::string longText;
 	while (longText.size() < 10 * 1024 * 1024)
 		longText += JapaneseText;
 	const std::string shortText = longText.substr(0, 7 * 2);
-	std::size_t shortGlyphs[2] = {0, 0};
-	std::size_t longGlyphs[2] = {0, 0};
-	const std::vector<std::uint32_t> shortPicture = draw(shortText, shortText.substr(0, 6 * 2), shortGlyphs);
-	const std::vector<std::uint32_t> longPicture = draw(longText, longText, longGlyphs);
-	EXPECT_EQ((std::vector<std::size_t>{7, 6}), std::vector<std::size_t>(longGlyphs, longGlyphs + 2));
-	EXPECT_EQ((std::vector<std::size_t>{7, 6}), std::vector<std::size_t>(shortGlyphs, shortGlyphs + 2));
-	EXPECT_GT(InkIn({200, 30, 100, 40}), 100);
+	// The long text from (0, 0), then from a million characters left (a line, and lines of a million and two) and
+	// a million lines of two above: the characters that reach the clip area are those the short texts show there.
+	const int farLeft = -1000000 * 16;
+	const std::vector<TDraw> longDraws = {{false, 0, 0, 0}, {true, 0, 0, 40}, {false, farLeft, 0, 0},
+		{true, farLeft, 0, -farLeft + 40}, {true, 0, -1000000 * 18, 40}};
+	const std::vector<TDraw> shortDraws = {{false, 0, 0, 0}, {true, 0, 0, 40}, {false, 0, 0, 0}, {true, 0, 0, 40},
+		{true, 0, 0, 40}};
+	std::vector<std::size_t> shortGlyphs;
+	std::vector<std::size_t> longGlyphs;
+	const std::vector<std::uint32_t> shortPicture = draw(shortDraws, shortText, shortText.substr(0, 6 * 2),
+		shortGlyphs);
+	const std::vector<std::uint32_t> longPicture = draw(longDraws, longText, longText, longGlyphs);
+	EXPECT_EQ((std::vector<std::size_t>{7, 6, 7, 6, 6}), longGlyphs);
+	EXPECT_EQ((std::vector<std::size_t>{7, 6, 7, 6, 6}), shortGlyphs);
+	EXPECT_GT(InkIn({170, 30, 100, 40}), 100);
 	EXPECT_TRUE(longPicture == shortPicture);
+}
+
+// At every edge of the clip area a text draws as its whole layout does: a glyph or a line that the edge cuts is
+// drawn, those that end exactly at the left or top edge are not laid out, whatever the clip area's origin.
+TEST_F(CharDrawerWindow, TextsAtTheEdgesOfTheClipAreaDrawAsTheirWholeLayoutDoes)
+{
+	std::unique_ptr<TGcnCharDrawer> drawer = LoadSmall();
+	const gcn::Color white(255, 255, 255);
+	const gcn::Rectangle box(100, 100, 100, 40);
+	// The screen's top-left corner: the drawing's origin 30 pixels left of and 20 above it.
+	const gcn::Rectangle corner(-30, -20, 130, 80);
+	struct TCase
+	{
+		const char* what;
+		std::vector<gcn::Rectangle> clips;
+		bool wrapped;
+		int x, y;
+		std::size_t laidOut;
+	};
+	// Lines of the eight characters wrap at 40 pixels into two a line, 18 pixels apart.
+	const TCase cases[] = {
+		{ "a glyph straddling the left edge", { box }, false, -24, 0, 7 },
+		{ "a glyph ending at the left edge", { box }, false, -32, 0, 6 },
+		{ "a wrapped line straddling the top edge", { box }, true, 0, -28, 6 },
+		{ "a wrapped line ending at the top edge", { box }, true, 0, -34, 4 },
+		{ "a line straddling the top edge", { box }, false, -24, -10, 7 },
+		{ "a line ending at the top edge", { box }, false, 0, -16, 0 },
+		{ "a clip area left of and above the screen", { corner }, false, 0, 18, 7 },
+		{ "wrapped in a clip area left of and above the screen", { corner }, true, 0, 0, 3 },
+		{ "in a clip area left of and above its parent's", { box, gcn::Rectangle(-20, -10, 100, 60) }, true, 0, 0, 3 },
+	};
+	const auto frame = [&](const TCase& c, const std::function<void()>& draw) {
+		m_Window->BeginFrame();
+		m_Graphics->setColor(white);
+		for (const gcn::Rectangle& clip : c.clips)
+			m_Graphics->pushClipArea(clip);
+		draw();
+		for (std::size_t i = 0; i < c.clips.size(); ++i)
+			m_Graphics->popClipArea();
+		m_Window->EndFrame();
+		return Read({0, 0, 640, 480});
+	};
+	for (const TCase& c : cases) {
+		SCOPED_TRACE(c.what);
+		const std::vector<std::uint32_t> drawn = frame(c, [&] {
+			if (c.wrapped)
+				drawer->DrawWrappedString(m_Graphics, c.x, c.y, gcn::Rectangle(0, 0, 40, 0), 2, JapaneseText, white);
+			else
+				drawer->DrawString(m_Graphics, c.x, c.y, JapaneseText, white);
+		});
+		EXPECT_EQ(c.laidOut, drawer->m_LastLayout.size());
+		std::vector<TGlyphPlacement> whole;
+		if (c.wrapped)
+			LayoutWrappedString(JapaneseText, c.x, c.y, 40, 2, 16, 16, whole);
+		else
+			LayoutString(JapaneseText, c.x, c.y, 16, 16, false, whole);
+		EXPECT_TRUE(drawn == frame(c, [&] { drawer->DrawGlyphs(m_Graphics, whole, PackColor(white)); }));
+		EXPECT_EQ(c.laidOut > 0, std::count(drawn.begin(), drawn.end(), 0u) < std::ptrdiff_t(drawn.size()));
+	}
 }
 
 TEST_F(CharDrawerWindow, TextImagesAreBoldWithAnOutline)

@@ -21,6 +21,7 @@
 #include <guichan/opengl/openglimage.hpp>
 #include <guichan/widgets/container.hpp>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -193,7 +194,8 @@ TEST_F(GuiWindowTest, SkinnedWindowWithJapaneseTextAndAQuestion)
 }
 
 // A pane given a text of 10 MB lays out and draws no more than it shows, as it does a text of those lines alone;
-// the hint, sized to a name of megabytes, no more than the screen shows of it.
+// the hint, sized to a name of megabytes, no more than the screen shows of it, and so do both when they reach
+// millions of pixels above or left of the screen.
 TEST_F(GuiWindowTest, PanesLayOutAndDrawOnlyWhatTheyShowOfATextOfMegabytes)
 {
 	// Lines of 60 kana wrap at 400 pixels into 25, 25 and 10: five of them fill the pane's 15 lines of 16 pixels.
@@ -235,6 +237,48 @@ TEST_F(GuiWindowTest, PanesLayOutAndDrawOnlyWhatTheyShowOfATextOfMegabytes)
 	m_Top->remove(&hint);
 	// The name's characters of 12 pixels from 104 to the screen's right edge at 800, and the eight of the strength.
 	EXPECT_EQ(58u + 8u, hint.m_Layout.Glyphs().size());
+
+	// Put 8 pixels above or 14 left of the screen, the pane and a hint of the name alone show a cut first row or
+	// character; put further off by a whole number of the text's lines (three rows, 48 pixels) or of the name's
+	// (121 bytes of 6 pixels), the same glyphs at the same places on the screen, and nothing else.
+	hint.SetText(name);
+	for (int step = 0; step < 4; ++step)
+		hint.logic();
+	typedef std::vector<std::tuple<int, int, int>> TGlyphs;
+	const auto show = [&](gcn::Widget& widget, const gcn::Rectangle& at, const TWrappedTextLayout& layout,
+		int dx, int dy, TGlyphs& glyphs) {
+		widget.setDimension(at);
+		m_Top->add(&widget);
+		DrawFrame();
+		m_Top->remove(&widget);
+		for (const TGlyphPlacement& glyph : layout.Glyphs())
+			glyphs.emplace_back(glyph.code, glyph.x - dx, glyph.y - dy);
+		return ReadPixels(gcn::Rectangle(0, 0, 800, 600));
+	};
+	const struct
+	{
+		gcn::Widget* widget;
+		const TWrappedTextLayout* layout;
+		gcn::Rectangle near;
+		int dx, dy;
+		std::size_t glyphs;
+	} farOff[] = {
+		// 38 rows of 25, 25 and 10 glyphs; the kana from -10 to 794 and the space after the first sixty.
+		{ &pane, &pane.m_Layout, gcn::Rectangle(100, -8, 400, 608), 0, 48 * 80000, 12 * 60 + 50 },
+		{ &hint, &hint.m_Layout, gcn::Rectangle(-14, 300, hint.getWidth(), hint.getHeight()), 6 * 121 * 55000, 0,
+			68 },
+	};
+	for (const auto& f : farOff) {
+		TGlyphs nearGlyphs;
+		TGlyphs farGlyphs;
+		const std::vector<std::uint8_t> nearPicture = show(*f.widget, f.near, *f.layout, 0, 0, nearGlyphs);
+		const gcn::Rectangle away(f.near.x - f.dx, f.near.y - f.dy, f.near.width + f.dx, f.near.height + f.dy);
+		const std::vector<std::uint8_t> farPicture = show(*f.widget, away, *f.layout, f.dx, f.dy, farGlyphs);
+		EXPECT_EQ(f.glyphs, nearGlyphs.size());
+		EXPECT_EQ(nearGlyphs.size(), farGlyphs.size());
+		EXPECT_TRUE(nearGlyphs == farGlyphs);
+		EXPECT_TRUE(nearPicture == farPicture);
+	}
 }
 
 // A window opened over another's buttons, as the hire window is over the area window's: its title bar looks the
