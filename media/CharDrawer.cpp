@@ -593,13 +593,8 @@ std::vector<TPackedColor> TGcnCharDrawer::RenderTextPixels(const char* text, int
 	height = 0;
 	if (!IsLoaded() || !text || *text == 0 || boldWidth < 0 || boldHeight < 0 || outlineWidth < 0 || outlineHeight < 0)
 		return std::vector<TPackedColor>();
-	// No texture holds an image wider than OpenGL allows: the text of a longer one (an area name of megabytes)
-	// is cut after its last whole character that fits.
-	const int cell = m_GlyphWidth + 2 * outlineWidth + boldWidth;
-	const std::size_t fits = std::size_t(std::max(1, MAX_TEXT_IMAGE_WIDTH / std::max(1, cell)));
-	const std::string head(text, strnlen(text, fits + 1));
-	const std::string shown = head.substr(0, SjisCutLength(head, fits));
-	width = cell * int(shown.size());
+	const std::string shown(text, TextImageLength(text, boldWidth, outlineWidth));
+	width = TextImageCell(boldWidth, outlineWidth) * int(shown.size());
 	height = m_GlyphHeight + 2 * outlineHeight + boldHeight;
 	std::vector<TPackedColor> pixels(std::size_t(width) * height, 0);
 	std::vector<TGlyphPlacement> glyphs;
@@ -619,6 +614,21 @@ std::vector<TPackedColor> TGcnCharDrawer::RenderTextPixels(const char* text, int
 			BlitGlyph(glyph.code, buffer, glyph.x + outlineWidth + i, outlineHeight, width, color);
 	}
 	return pixels;
+}
+
+int TGcnCharDrawer::TextImageCell(int boldWidth, int outlineWidth) const
+{
+	return m_GlyphWidth + 2 * outlineWidth + boldWidth;
+}
+
+std::size_t TGcnCharDrawer::TextImageLength(const char* text, int boldWidth, int outlineWidth) const
+{
+	// No texture holds an image wider than OpenGL allows: the text of a longer one (an area name of megabytes)
+	// is cut after its last whole character that fits.
+	const std::size_t fits = std::size_t(std::max(1, MAX_TEXT_IMAGE_WIDTH / std::max(1, TextImageCell(boldWidth,
+		outlineWidth))));
+	const std::string head(text, strnlen(text, fits + 1));
+	return std::min(head.size(), SjisCutLength(head, fits));
 }
 
 gcn::Image* TGcnCharDrawer::MakeTextImage(const char* text, int boldWidth, int boldHeight, TPackedColor color,

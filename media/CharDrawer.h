@@ -117,6 +117,9 @@ public:
 	/// MAX_TEXT_IMAGE_WIDTH; null without a sheet or for an empty text.
 	gcn::Image* MakeTextImage(const char* text, int boldWidth, int boldHeight, TPackedColor color,
 		int outlineWidth, int outlineHeight, TPackedColor outlineColor);
+	/// The bytes of a text that its image (MakeTextImage) shows: all of them, or its first whole characters that
+	/// fit MAX_TEXT_IMAGE_WIDTH.
+	std::size_t TextImageLength(const char* text, int boldWidth, int outlineWidth) const;
 	/// The pixel buffer (row by row, width x height packed words) that MakeTextImage uploads; empty when it would return null.
 	std::vector<TPackedColor> RenderTextPixels(const char* text, int boldWidth, int boldHeight, TPackedColor color,
 		int outlineWidth, int outlineHeight, TPackedColor outlineColor, int& width, int& height) const;
@@ -175,6 +178,8 @@ private:
 	bool GlyphSource(int code, int& page, int& srcX, int& srcY) const;
 	/// Frees the texture pages and the sheet.
 	void Release();
+	/// The width a text image gives each byte of its text.
+	int TextImageCell(int boldWidth, int outlineWidth) const;
 	/// Whether a pixel of a glyph's sheet cell is ink (its first byte is not zero).
 	bool IsSheetInk(int glyph, int row, int column) const;
 	/// Copies one glyph from the sheet into a pixel buffer of the given pitch (in pixels) in one colour.

@@ -28,6 +28,10 @@ const int CellSize = 32;
 const int EnlargedChipSize = 96;
 // Glyph size of area names.
 const int AreaNameGlyphSize = 16;
+// Half the advance of a byte of an area name: a name is centred by its bytes.
+const int AreaNameHalfAdvance = 4;
+const int AreaNameBoldWidth = 2;
+const int AreaNameOutlineWidth = 1;
 const TPackedColor AreaNameColor = 0xFFFFFFFF;
 const TPackedColor AreaNameOutlineColor = 0xFF000000;
 // What a kept script image name takes beside its characters: its table node and the blocks that hold them.
@@ -276,11 +280,13 @@ int TMorvalethImage::AddAreaNameImage(const std::string& name)
 	TGcnCharDrawer* drawer = g_GuiContext.GetCharDrawer(AreaNameGlyphSize);
 	if (!drawer)
 		return -1;
-	gcn::Image* image = drawer->MakeTextImage(name.c_str(), 2, 1, AreaNameColor, 1, 1, AreaNameOutlineColor);
+	gcn::Image* image = drawer->MakeTextImage(name.c_str(), AreaNameBoldWidth, 1, AreaNameColor, AreaNameOutlineWidth,
+		1, AreaNameOutlineColor);
 	if (!image)
 		return -1;
 	m_OwnedImages.push_back(image);
 	m_AreaNameImages.push_back(image);
+	m_AreaNameLengths.push_back(int(drawer->TextImageLength(name.c_str(), AreaNameBoldWidth, AreaNameOutlineWidth)));
 	return int(m_AreaNameImages.size()) - 1;
 }
 
@@ -289,6 +295,7 @@ void TMorvalethImage::ClearAreaNameImages()
 	for (gcn::Image* image : m_AreaNameImages)
 		RemoveMyImage(image);
 	m_AreaNameImages.clear();
+	m_AreaNameLengths.clear();
 }
 
 int TMorvalethImage::AddMyImage(const std::string& path, bool* pastBound)
@@ -397,9 +404,11 @@ void TMorvalethImage::DrawMyImage(gcn::Graphics* graphics, int x, int y, int ima
 	DrawWhole(graphics, x, y, ImageAt(m_MyImages, image));
 }
 
-void TMorvalethImage::DrawAreaName(gcn::Graphics* graphics, int x, int y, int areaName) const
+void TMorvalethImage::DrawAreaNameCentred(gcn::Graphics* graphics, int x, int y, int areaName) const
 {
-	DrawWhole(graphics, x, y, ImageAt(m_AreaNameImages, areaName));
+	const gcn::Image* image = ImageAt(m_AreaNameImages, areaName);
+	if (image)
+		graphics->drawImage(image, x - AreaNameHalfAdvance * m_AreaNameLengths[areaName], y);
 }
 
 void TMorvalethImage::DrawFaceScaled(gcn::Graphics* graphics, int x, int y, int face, int scaleX, int scaleY) const

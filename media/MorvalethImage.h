@@ -85,8 +85,9 @@ public:
 	void DrawChara(gcn::Graphics* graphics, int x, int y, int chara) const;
 	/// A whole script image.
 	void DrawMyImage(gcn::Graphics* graphics, int x, int y, int image) const;
-	/// A whole area-name image.
-	void DrawAreaName(gcn::Graphics* graphics, int x, int y, int areaName) const;
+	/// A whole area-name image, its top at y, centred on x by the bytes of the name it shows (4 pixels a byte):
+	/// all of them, or of a name of megabytes, those its image holds.
+	void DrawAreaNameCentred(gcn::Graphics* graphics, int x, int y, int areaName) const;
 	/// A face stretched by the scales (256 = own size).
 	void DrawFaceScaled(gcn::Graphics* graphics, int x, int y, int face, int scaleX, int scaleY) const;
 	/// A character chip stretched by the scales (256 = own size).
@@ -175,6 +176,8 @@ private:
 	std::vector<gcn::Image*> m_EffectImages;
 	/// Rendered area names by area-name index.
 	std::vector<gcn::Image*> m_AreaNameImages;
+	/// Bytes of its name that each area-name image shows.
+	std::vector<int> m_AreaNameLengths;
 	/// Script images by script image index.
 	std::vector<gcn::Image*> m_MyImages;
 	/// Script image index of the paths loaded, by the path's exact bytes, as far as SCRIPT_IMAGE_NAME_BYTES holds.

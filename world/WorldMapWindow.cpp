@@ -181,8 +181,7 @@ void TWorldMapPane::DrawFlags(gcn::Graphics* graphics) const
 										: data.GetMasterData(game.GetMaster(area.Owner).DataIndex).FlagImage;
 		if (flag != -1)
 			image.DrawFlag(graphics, area.Location.x, area.Location.y, flag, frame);
-		image.DrawAreaName(graphics, area.Location.x - 4 * static_cast<int>(area.Name.size()), area.Location.y + 33,
-			area.NameImage);
+		image.DrawAreaNameCentred(graphics, area.Location.x, area.Location.y + 33, area.NameImage);
 	}
 }
 

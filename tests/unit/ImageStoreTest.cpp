@@ -466,7 +466,7 @@ TEST_F(ImageStore, WholeImagesDrawAtTheirOwnSizeAndBadIndicesDrawNothing)
 		store.DrawFace(&m_Graphics, 0, 0, bad);
 		store.DrawChara(&m_Graphics, 0, 0, bad);
 		store.DrawMyImage(&m_Graphics, 0, 0, bad);
-		store.DrawAreaName(&m_Graphics, 0, 0, bad);
+		store.DrawAreaNameCentred(&m_Graphics, 0, 0, bad);
 		store.DrawFaceScaled(&m_Graphics, 0, 0, bad, 128, 128);
 		store.DrawCharaScaled(&m_Graphics, 0, 0, bad, 128, 128);
 		store.DrawMyImageScaled(&m_Graphics, 0, 0, bad, 128, 128);

@@ -296,18 +296,25 @@ TEST_F(ImageStoreWindow, AreaNamesAreWhiteTextThatCanBeClearedAndMadeAnew)
 	m_Graphics->setColor(gcn::Color(0x40, 0x40, 0x40));
 	m_Graphics->fillRectangle(gcn::Rectangle(90, 90, 60, 40));
 	m_Graphics->setColor(gcn::Color(255, 255, 255));
-	store->DrawAreaName(m_Graphics, 100, 100, 1);
+	store->DrawAreaNameCentred(m_Graphics, 108, 100, 1);
 	m_Window->EndFrame();
 	// White letters with a black outline, on the grey below.
 	const int white = Count(90, 90, 60, 40, 0xFFFFFFFF);
 	EXPECT_GT(white, 20);
 	EXPECT_EQ(white, Count(0, 0, ScreenWidth, ScreenHeight, 0xFFFFFFFF));
 	EXPECT_GT(Count(90, 90, 60, 40, Opaque), 20);
+	// A name of a megabyte is cut to what a texture holds and centred by what of it is shown: it spans the screen.
+	const int megabyte = store->AddAreaNameImage(std::string(1 << 20, 'A'));
+	m_Window->BeginFrame();
+	store->DrawAreaNameCentred(m_Graphics, ScreenWidth / 2, 200, megabyte);
+	m_Window->EndFrame();
+	EXPECT_GT(Count(0, 200, ScreenWidth / 2, 20, 0xFFFFFFFF), 100);
+	EXPECT_GT(Count(ScreenWidth / 2, 200, ScreenWidth / 2, 20, 0xFFFFFFFF), 100);
 
 	store->ClearAreaNameImages();
 	EXPECT_EQ(0, store->AddAreaNameImage("BA"));
 	m_Window->BeginFrame();
-	store->DrawAreaName(m_Graphics, 100, 100, 1);
+	store->DrawAreaNameCentred(m_Graphics, 108, 100, 1);
 	m_Window->EndFrame();
 	EXPECT_EQ(0, Count(90, 90, 60, 40, 0xFFFFFFFF));
 	store.reset();

@@ -220,8 +220,7 @@ TEST_F(PermanentImages, TheSampleLoadsEveryPictureItNames)
 		const int owner = area.Owner == -1 ? -1 : m_Game->GetMaster(area.Owner).DataIndex;
 		const int flag = owner == -1 ? m_Data->GetNeutralFlagImage() : m_Data->GetMasterData(owner).FlagImage;
 		m_Image->DrawFlag(&graphics, area.Location.x, area.Location.y, flag, 1);
-		m_Image->DrawAreaName(&graphics, area.Location.x - 4 * int(area.Name.size()), area.Location.y + 33,
-			area.NameImage);
+		m_Image->DrawAreaNameCentred(&graphics, area.Location.x, area.Location.y + 33, area.NameImage);
 	}
 	m_Window->EndFrame();
 	m_Window->Screenshot("sample_world");
