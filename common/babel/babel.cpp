@@ -271,11 +271,6 @@ std::string Utf8ToSjis(const std::string& utf8)
 	return babel::unicode_to_sjis(babel::utf8_to_unicode(utf8));
 }
 
-bool IsSJISLeadByte(unsigned char c)
-{
-	return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 std::size_t SjisCutLength(const std::string& text, std::size_t bytes)
 {
 	std::size_t end = 0;

@@ -22,8 +22,12 @@ std::u16string utf8_to_unicode(const std::string& utf8);
 std::string SjisToUtf8(const std::string& sjis);
 /// UTF-8 text to Shift-JIS (code page 932); what cannot be converted becomes "?".
 std::string Utf8ToSjis(const std::string& utf8);
-/// True for the bytes that start a two-byte Shift-JIS character (0x81-0x9F, 0xE0-0xFC).
-bool IsSJISLeadByte(unsigned char c);
+/// True for the bytes that start a two-byte Shift-JIS character (0x81-0x9F, 0xE0-0xFC). Inline: text layout asks
+/// it of every byte it passes.
+inline bool IsSJISLeadByte(unsigned char c)
+{
+	return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 /// The length of the text's first whole characters that fit in the bytes: a cut there splits no two-byte character.
 std::size_t SjisCutLength(const std::string& text, std::size_t bytes);
 

@@ -18,6 +18,7 @@
 #include <guichan/opengl/openglgraphics.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,9 +32,8 @@ const int ScreenHeight = 600;
 const int PaneWidth = 400;
 const int PaneHeight = 240;
 const std::size_t LongTextBytes = 10 * 1024 * 1024;
-// Where the world map puts a hint as wide as a name of 10 MB, and where the master choice centres that name.
+// Where the world map puts a hint as wide as a name of 10 MB.
 const int FarLeftHintX = -40000000;
-const int FarLeftNameX = -26666600;
 
 // CPU seconds the whole process has spent.
 double ProcessCpuSeconds()
@@ -110,12 +110,13 @@ void MeasureHint(gcn::OpenGLGraphics& graphics, const std::string& name, int fra
 	});
 }
 
-// A name drawn on one line from far left of the screen.
-void MeasureName(gcn::OpenGLGraphics& graphics, const std::string& name, int frames)
+// A name drawn on one line from far left of the screen, centred on x = 64 as the master choice centres it.
+void MeasureName(gcn::OpenGLGraphics& graphics, const char* label, const std::string& name, int frames)
 {
 	TGcnCharDrawer* drawer = g_GuiContext.GetCharDrawer(16);
-	Measure(graphics, "name far left", name.size(), frames, [&] {
-		drawer->DrawString(&graphics, FarLeftNameX, 300, name.c_str(), gcn::Color(255, 255, 255));
+	const int x = int(64 - std::int64_t(drawer->m_GlyphWidth) * std::int64_t(name.size()) / 4);
+	Measure(graphics, label, name.size(), frames, [&] {
+		drawer->DrawString(&graphics, x, 300, name.c_str(), gcn::Color(255, 255, 255));
 	});
 }
 }
@@ -141,7 +142,8 @@ int main(int argc, char** argv)
 	std::string name = ExplanationText(LongTextBytes);
 	std::replace(name.begin(), name.end(), '\n', ' ');
 	MeasureHint(window.Graphics(), name, longFrames);
-	MeasureName(window.Graphics(), name, longFrames);
+	MeasureName(window.Graphics(), "name far left", name, longFrames);
+	MeasureName(window.Graphics(), "one-byte name far left", std::string(LongTextBytes, 'B'), longFrames);
 	// The drawers' textures go while the window's context is still there.
 	g_GuiContext.m_CharDrawers.clear();
 	return 0;
