@@ -631,9 +631,9 @@ TEST_F(ImageStore, TheNamesKeptOfScriptImagesStopAtTheirBound)
 		EXPECT_EQ(-1, store.AddMyImage(names[i])) << "name " << i << " looks at the file";
 }
 
-// A name is decoded before its file is read for its bytes: a file that holds no picture is refused from its first
-// bytes, however large it is or however long it reads on, and a picture with a gigabyte after it is loaded without
-// reading that.
+// A name longer than a usual picture is decoded before its file is read for its bytes: a file that holds no picture
+// is refused after a megabyte at the most, however large it is or however long it reads on, a pipe is not waited
+// on, and a picture with a gigabyte after it is loaded without reading that.
 TEST_F(ImageStore, AScriptImageFileIsReadNoFurtherThanItsPicture)
 {
 	TCapturedLog log;
@@ -642,6 +642,8 @@ TEST_F(ImageStore, AScriptImageFileIsReadNoFurtherThanItsPicture)
 	WriteFile(sparse, "");
 	ASSERT_EQ(0, ::truncate(sparse.c_str(), off_t(1) << 30));
 	ASSERT_EQ(0, ::truncate(tail.c_str(), off_t(1) << 30));
+	const std::string pipe = m_Dir / "pipe.png";
+	ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
 	const struct
 	{
 		const char* what;
@@ -651,6 +653,7 @@ TEST_F(ImageStore, AScriptImageFileIsReadNoFurtherThanItsPicture)
 		{"a sparse gigabyte", sparse, false},
 		{"a picture with a gigabyte after it", tail, true},
 		{"a file that reports no size and reads on for hundreds of gigabytes", "/proc/self/pagemap", false},
+		{"a pipe, which no writer will ever end", pipe, false},
 	};
 	TMorvalethImage store;
 	for (const auto& c : cases) {
