@@ -129,8 +129,8 @@ std::uint64_t TextureBytes(const gcn::Image& image)
 // of what decoding it would.
 const std::size_t UsualPictureFileBytes = std::size_t(1) << 20;
 
-// The longest file that is read to know a decoded picture by its bytes: its pixels in any format the loader reads take no
-// more than its texture, and a megabyte more leaves room for what a file says beside them.
+// The longest file that is read to know a decoded picture by its bytes: its pixels in any format the loader reads
+// take no more than its texture, and a megabyte more leaves room for what a file says beside them.
 std::size_t PictureFileLimit(const gcn::Image& image)
 {
 	return std::size_t(TextureBytes(image)) + (std::size_t(1) << 20);
@@ -170,8 +170,8 @@ SDL_Surface* LoadPicture(const std::string& path)
 }
 
 TMorvalethImage::TMorvalethImage()
-	: m_FieldMapTilesPerRow(0), m_FieldMapWidth(0), m_FieldMapHeight(0), m_MyImageNameBytes(0), m_MyImageTextureBytes(0),
-	  m_MapChipImage(nullptr), m_MapObjImage(nullptr), m_MapChipsPerRow(0), m_MapObjsPerRow(0), m_CommandImages(),
+	: m_FieldMapTilesPerRow(0), m_FieldMapWidth(0), m_FieldMapHeight(0), m_MyImageNameBytes(0),
+	  m_MyImageTextureBytes(0), m_MapChipImage(nullptr), m_MapObjImage(nullptr), m_MapChipsPerRow(0), m_MapObjsPerRow(0), m_CommandImages(),
 	  m_StatusChips(), m_PowerMapSurface(nullptr), m_PowerMapImage(nullptr), m_PowerMapWidth(0),
 	  m_PowerMapHeight(0), m_PowerMapBoundaryColor(0)
 {
