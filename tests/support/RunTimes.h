@@ -7,11 +7,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
 
 typedef std::chrono::steady_clock TClock;
+
+/// CPU milliseconds the whole process has spent so far, its threads (the software renderer's) included.
+inline double ProcessCpuMilliseconds()
+{
+	timespec now = {};
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+	return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 /// Milliseconds since a point of the steady clock.
 inline double MillisecondsSince(TClock::time_point start)

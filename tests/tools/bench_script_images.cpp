@@ -17,7 +17,6 @@
 #include "support/RunTimes.h"
 
 #include <boost/make_shared.hpp>
-#include <ctime>
 #include <malloc.h>
 #include <cstdint>
 #include <cstdio>
@@ -100,14 +99,6 @@ long MallocKilobytes()
 	return long((info.uordblks + info.hblkhd) / 1024);
 }
 
-// CPU time of the whole process so far, in milliseconds.
-double CpuMilliseconds()
-{
-	timespec now = {};
-	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-	return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 // Writes 1 x 1 pictures of different colours; their paths.
 std::vector<std::string> WriteTinyPictures(const std::string& folder, int count)
 {
@@ -125,11 +116,11 @@ std::vector<std::string> WriteTinyPictures(const std::string& folder, int count)
 bool TimeRefusal(const char* label, const std::string& path)
 {
 	TMorvalethImage store;
-	const double start = CpuMilliseconds();
+	const double start = ProcessCpuMilliseconds();
 	for (int i = 0; i < RefusalTries; ++i)
 		if (store.AddMyImage(path) >= 0)
 			return false;
-	std::printf("%-45s %10.1f ms of CPU a try over %d tries\n", label, (CpuMilliseconds() - start) / RefusalTries,
+	std::printf("%-45s %10.1f ms of CPU a try over %d tries\n", label, (ProcessCpuMilliseconds() - start) / RefusalTries,
 		RefusalTries);
 	return true;
 }

@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -34,14 +33,6 @@ const int PaneHeight = 240;
 const std::size_t LongTextBytes = 10 * 1024 * 1024;
 // Where the world map puts a hint as wide as a name of 10 MB.
 const int FarLeftHintX = -40000000;
-
-// CPU seconds the whole process has spent.
-double ProcessCpuSeconds()
-{
-	timespec now{};
-	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-	return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // A text of at least that many bytes: lines of 60 kana and kanji (wider than the pane, so each wraps), each
 // ended by a line feed.
@@ -66,15 +57,15 @@ void Measure(gcn::OpenGLGraphics& graphics, const char* label, std::size_t bytes
 	for (int frame = 0; frame < frames; ++frame) {
 		glClear(GL_COLOR_BUFFER_BIT);
 		graphics._beginDraw();
-		const double start = ProcessCpuSeconds();
+		const double start = ProcessCpuMilliseconds();
 		draw();
 		graphics._endDraw();
 		glFinish();
-		cpu += ProcessCpuSeconds() - start;
+		cpu += ProcessCpuMilliseconds() - start;
 		SDL_GL_SwapBuffers();
 	}
 	std::printf("%-24s %9zu bytes: %9.3f ms of CPU a frame (mean of %d frames), peak memory +%.0f MiB\n", label,
-		bytes, 1000.0 * cpu / frames, frames, double(StatusKilobytes("VmHWM") - before) / 1024.0);
+		bytes, cpu / frames, frames, double(StatusKilobytes("VmHWM") - before) / 1024.0);
 }
 
 // Draws a widget as the GUI draws it, inside its clip area.
