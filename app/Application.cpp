@@ -11,17 +11,16 @@
 #include "gui/GuiContext.h"
 #include "media/FontSJIS.h"
 #include "media/MixerLibrary.h"
+#include "media/PictureImage.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
 #include "platform/Signals.h"
 #include "platform/SwapControl.h"
 
-#include <SDL/SDL_image.h>
 #include <GL/gl.h>
 #include <boost/shared_ptr.hpp>
 #include <guichan.hpp>
 #include <guichan/opengl.hpp>
-#include <guichan/opengl/openglsdlimageloader.hpp>
 #include <guichan/sdl.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +29,7 @@
 #include <signal.h>
 
 SDL_Surface* g_Screen = nullptr;
-gcn::OpenGLSDLImageLoader* g_ImageLoader = nullptr;
+TPictureImageLoader* g_ImageLoader = nullptr;
 gcn::OpenGLGraphics* g_Graphics = nullptr;
 TGcnFPSPane* g_FPSPane = nullptr;
 SDL_Event g_Event;
@@ -104,11 +103,10 @@ void FitToDesktop(int& width, int& height)
 // A 32 x 32 "System/morvaleth.png" becomes the window icon; anything else is ignored.
 void SetWindowIcon()
 {
-	SDL_Surface* icon = IMG_Load(NativePath("System/morvaleth.png").c_str());
+	SDL_Surface* icon = LoadWindowIcon("System/morvaleth.png");
 	if (!icon)
 		return;
-	if (icon->w == 32 && icon->h == 32)
-		SDL_WM_SetIcon(icon, nullptr);
+	SDL_WM_SetIcon(icon, nullptr);
 	SDL_FreeSurface(icon);
 }
 
@@ -146,7 +144,7 @@ void SetupGuichanBackEnd(int width, int height)
 {
 	SDL_EnableUNICODE(1);
 	SDL_EnableKeyRepeat(500, 30);
-	g_ImageLoader = new gcn::OpenGLSDLImageLoader();
+	g_ImageLoader = new TPictureImageLoader();
 	gcn::Image::setImageLoader(g_ImageLoader);
 	g_Graphics = new TGcnGraphics();
 	g_Graphics->setTargetPlane(width, height);

@@ -6,14 +6,14 @@
 namespace gcn
 {
 class OpenGLGraphics;
-class OpenGLSDLImageLoader;
 }
 class TGcnFPSPane;
+class TPictureImageLoader;
 
 /// The window's surface, as the video-mode call returned it.
 extern SDL_Surface* g_Screen;
-/// guichan's loader of OpenGL images; owned here, deleted by Shutdown.
-extern gcn::OpenGLSDLImageLoader* g_ImageLoader;
+/// guichan's loader of OpenGL images, through the picture reader; owned here, deleted by Shutdown.
+extern TPictureImageLoader* g_ImageLoader;
 /// guichan's OpenGL graphics; owned here, deleted by Shutdown.
 extern gcn::OpenGLGraphics* g_Graphics;
 /// The frame-rate pane; the GUI context's widget list owns it.

@@ -55,7 +55,7 @@ gcn::Image* TGcnSkinManager::LoadImageFile(const std::string& path)
 {
 	try {
 		GlQuadBatch().NoteNewTexture();
-		return gcn::Image::load(NativePath(path), true);
+		return gcn::Image::load(path, true);
 	} catch (const gcn::Exception&) {
 		LOG_ERROR("Failed to load image %s", path);
 		return nullptr;

@@ -5,6 +5,7 @@
 #include "gui/GlQuad.h"
 #include "platform/FileSystem.h"
 #include "platform/GlyphRaster.h"
+#include "platform/PictureFile.h"
 #include "platform/PngFile.h"
 
 #include <GL/gl.h>
@@ -402,7 +403,7 @@ bool TGcnCharDrawer::LoadSheet(const std::string& path, const std::vector<int>& 
 	}
 	std::vector<std::uint8_t> ink = EmptyInk(count);
 	for (int y = 0; y < height; ++y)
-		TakeInkRow(y, &rgb[std::size_t(y) * width * 3], count, ink);
+		TakeInkRow(y, &rgb[std::size_t(y) * width * 3], 3, count, ink);
 	m_Ink.swap(ink);
 	// The file only spares the next start the rendering: a sheet that cannot be kept (a read-only folder, a
 	// full disk, a folder under its name) is used from memory.
@@ -418,28 +419,32 @@ std::vector<std::uint8_t> TGcnCharDrawer::EmptyInk(int glyphCount) const
 	return std::vector<std::uint8_t>((std::size_t(glyphCount) * m_GlyphWidth * m_GlyphHeight + 7) / 8, 0);
 }
 
-void TGcnCharDrawer::TakeInkRow(int y, const std::uint8_t* rgb, int glyphCount, std::vector<std::uint8_t>& ink) const
+void TGcnCharDrawer::TakeInkRow(int y, const std::uint8_t* pixels, int pixelBytes, int glyphCount,
+	std::vector<std::uint8_t>& ink) const
 {
 	const int firstGlyph = (y / m_GlyphHeight) * SheetColumns;
 	const int cells = std::min(SheetColumns, glyphCount - firstGlyph);
 	for (int cell = 0; cell < cells; ++cell) {
 		std::size_t bit = (std::size_t(firstGlyph + cell) * m_GlyphHeight + y % m_GlyphHeight) * m_GlyphWidth;
-		const std::uint8_t* pixel = rgb + 3 * cell * m_GlyphWidth;
+		const std::uint8_t* pixel = pixels + pixelBytes * cell * m_GlyphWidth;
 		// A pixel is ink when its first byte (red) is not zero.
-		for (int column = 0; column < m_GlyphWidth; ++column, ++bit, pixel += 3)
+		for (int column = 0; column < m_GlyphWidth; ++column, ++bit, pixel += pixelBytes)
 			ink[bit / 8] |= std::uint8_t((*pixel != 0) << (bit % 8));
 	}
 }
 
 bool TGcnCharDrawer::ReadSheetInk(const std::string& path, int glyphCount, int width, int height)
 {
+	TPictureFile file;
+	TPicturePixels pixels;
+	if (!file.Open(path, TPictureLimits{width, height}) || file.Width() != width || file.Height() != height
+		|| !file.Decode(pixels))
+		return false;
 	std::vector<std::uint8_t> ink = EmptyInk(glyphCount);
-	const bool read = ReadPngRows(path,
-		[&](int w, int h) { return w == width && h == height; },
-		[&](int y, const std::uint8_t* rgb) { TakeInkRow(y, rgb, glyphCount, ink); });
-	if (read)
-		m_Ink.swap(ink);
-	return read;
+	for (int y = 0; y < height; ++y)
+		TakeInkRow(y, reinterpret_cast<const std::uint8_t*>(&pixels.words[std::size_t(y) * width]), 4, glyphCount, ink);
+	m_Ink.swap(ink);
+	return true;
 }
 
 bool TGcnCharDrawer::PlanPages(int glyphCount)

@@ -165,8 +165,9 @@ private:
 	bool ReadSheetInk(const std::string& path, int glyphCount, int width, int height);
 	/// Ink bits for that many glyphs, none set.
 	std::vector<std::uint8_t> EmptyInk(int glyphCount) const;
-	/// Takes the ink of one row of sheet pixels (8-bit RGB) into the ink bits.
-	void TakeInkRow(int y, const std::uint8_t* rgb, int glyphCount, std::vector<std::uint8_t>& ink) const;
+	/// Takes the ink of one row of sheet pixels (red first in each pixel of pixelBytes) into the ink bits.
+	void TakeInkRow(int y, const std::uint8_t* pixels, int pixelBytes, int glyphCount,
+		std::vector<std::uint8_t>& ink) const;
 	/// Sizes the texture pages for the glyph size, with no glyph on them yet; false with m_LastError set.
 	bool PlanPages(int glyphCount);
 	/// Puts a glyph into the next free page cell, making a new page when the last is full; false when OpenGL

@@ -3,12 +3,10 @@
 #include "app/Logger.h"
 #include "gui/GlQuad.h"
 #include "gui/GuiContext.h"
+#include "media/PictureImage.h"
 #include "media/PowerMapImage.h"
-#include "platform/FileDigest.h"
-#include "platform/FileSystem.h"
 
 #include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
 #include <GL/gl.h>
 #include <guichan/color.hpp>
 #include <guichan/exception.hpp>
@@ -113,36 +111,18 @@ void DeleteTexture(gcn::Image* image)
 	delete image;
 }
 
-// Bytes of the texture that holds an image: its sides rounded up to powers of two, four bytes a pixel.
-std::uint64_t TextureBytes(const gcn::Image& image)
+// What a script image of the sides counts against the bound: its texture, and at least what any texture costs.
+std::uint64_t MyImageBytes(int width, int height)
 {
-	const auto side = [](int pixels) {
-		std::uint64_t texture = 1;
-		while (texture < std::uint64_t(std::max(pixels, 1)))
-			texture <<= 1;
-		return texture;
-	};
-	return side(image.getWidth()) * side(image.getHeight()) * 4;
-}
-
-// The longest file that is read to know a picture by its bytes before it is decoded: reading it takes a fraction
-// of what decoding it would.
-const std::size_t UsualPictureFileBytes = std::size_t(1) << 20;
-
-// The longest file that is read to know a decoded picture by its bytes: its pixels in any format the loader reads
-// take no more than its texture, and a megabyte more leaves room for what a file says beside them.
-std::size_t PictureFileLimit(const gcn::Image& image)
-{
-	return std::size_t(TextureBytes(image)) + (std::size_t(1) << 20);
+	return std::max(TextureBytes(width, height), SCRIPT_IMAGE_LEAST_BYTES);
 }
 
 // Decodes a picture file through the installed image loader into an image that still holds its pixels; null when
-// it is no regular file (whose read would wait for good), cannot be decoded or is too large for the memory left.
+// it is refused, damaged or too large for the memory left.
 std::unique_ptr<gcn::Image> DecodeImage(const std::string& path)
 {
 	try {
-		if (IsRegularFile(path))
-			return std::unique_ptr<gcn::Image>(gcn::Image::load(NativePath(path), false));
+		return std::unique_ptr<gcn::Image>(gcn::Image::load(path, false));
 	} catch (const gcn::Exception&) {
 	} catch (const std::bad_alloc&) {
 	}
@@ -162,10 +142,10 @@ bool UploadImage(gcn::Image& image)
 	}
 }
 
-/// The picture of the file; null when it cannot be read, or is no regular file, whose read would wait for good.
+/// The picture of the file as a surface; null when it is refused.
 SDL_Surface* LoadPicture(const std::string& path)
 {
-	return IsRegularFile(path) ? IMG_Load(NativePath(path).c_str()) : nullptr;
+	return LoadPictureSurface(path, SURFACE_PICTURE_LIMITS);
 }
 }
 
@@ -190,7 +170,7 @@ std::unique_ptr<gcn::Image> TMorvalethImage::DecodeMyImage(const std::string& pa
 {
 	std::unique_ptr<gcn::Image> image = DecodeImage(path);
 	if (!image)
-		LOG_ERROR("Failed to load image %s", path);
+		ReportUnloadable(path);
 	return image;
 }
 
@@ -316,40 +296,54 @@ int TMorvalethImage::FindOrLoadMyImage(const std::string& path, bool* pastBound)
 {
 	// A picture is known by the bytes of its file, never by its name, inode or times: names, links and copies of
 	// one picture share one texture, and another picture is loaded anew whatever it shares with one loaded before.
-	// A file of a usual picture's size is known before it is decoded, so that a new name of a picture loaded before
-	// costs a read of its file and no decoding.
-	std::string digest;
-	bool read = FileDigest(path, UsualPictureFileBytes, digest);
-	int index = read ? IndexOf(m_MyImageByDigest, digest) : -1;
-	if (index >= 0)
-		return index;
-	// A longer file is decoded before more of it is read: one that holds no picture is refused from its first bytes,
-	// however large it is or however long it would read on, and only one no longer than a picture of its size can
-	// be is read whole. The picture of any other (gigabytes after a small picture) is loaded anew.
-	std::unique_ptr<gcn::Image> image = DecodeMyImage(path);
-	if (!image)
+	// The bytes known are the very bytes decoded, from one read of the file, so that a file replaced meanwhile never
+	// leaves one picture under another's bytes.
+	TPictureFile file;
+	if (!file.Open(path, TextureLimits(), true)) {
+		ReportUnloadable(path);
 		return -1;
-	if (!read) {
-		read = FileDigest(path, PictureFileLimit(*image), digest);
-		index = read ? IndexOf(m_MyImageByDigest, digest) : -1;
-		if (index >= 0)
-			return index;
 	}
-	index = KeepMyImage(std::move(image), pastBound);
-	if (index >= 0 && read)
+	// A usual picture's file is read whole before it is decoded: a new name of a picture loaded before costs that
+	// read and no decoding.
+	std::string digest;
+	int index = -1;
+	if (file.IsWhole() && (index = IndexOf(m_MyImageByDigest, digest = file.Digest())) >= 0)
+		return index;
+	// A picture past the bound is refused undecoded, unless it may be one loaded before from a longer file.
+	const std::uint64_t bytes = MyImageBytes(file.Width(), file.Height());
+	if ((file.IsWhole() || bytes > SCRIPT_IMAGE_TEXTURE_BYTES) && !FitsMyImageBound(bytes, pastBound))
+		return -1;
+	TPicturePixels pixels;
+	if (!file.Decode(pixels)) {
+		ReportUnloadable(path);
+		return -1;
+	}
+	if (!file.IsWhole() && (index = IndexOf(m_MyImageByDigest, digest = file.Digest())) >= 0)
+		return index;
+	index = KeepMyImage(ImageOfPixels(pixels), pastBound);
+	if (index >= 0)
 		m_MyImageByDigest[digest] = index;
 	return index;
 }
 
+void TMorvalethImage::ReportUnloadable(const std::string& path)
+{
+	LOG_ERROR("Failed to load image %s", path);
+}
+
+bool TMorvalethImage::FitsMyImageBound(std::uint64_t bytes, bool* pastBound) const
+{
+	if (bytes <= SCRIPT_IMAGE_TEXTURE_BYTES - m_MyImageTextureBytes)
+		return true;
+	if (pastBound)
+		*pastBound = true;
+	return false;
+}
+
 int TMorvalethImage::KeepMyImage(std::unique_ptr<gcn::Image> image, bool* pastBound)
 {
-	const std::uint64_t bytes = std::max(TextureBytes(*image), SCRIPT_IMAGE_LEAST_BYTES);
-	if (bytes > SCRIPT_IMAGE_TEXTURE_BYTES - m_MyImageTextureBytes) {
-		if (pastBound)
-			*pastBound = true;
-		return -1;
-	}
-	if (!UploadImage(*image))
+	const std::uint64_t bytes = MyImageBytes(image->getWidth(), image->getHeight());
+	if (!FitsMyImageBound(bytes, pastBound) || !UploadImage(*image))
 		return -1;
 	m_MyImageTextureBytes += bytes;
 	m_OwnedImages.push_back(image.get());

@@ -145,12 +145,17 @@ public:
 private:
 	/// Loads folder + "/" + name onto the end of a list; the new index, or -1.
 	int LoadIntoList(std::vector<gcn::Image*>& list, const std::string& path);
-	/// Decodes one file into an image that still holds its pixels, neither a texture nor owned yet; null, with an
-	/// Error logged, when it cannot be decoded.
+	/// Decodes one file through the installed image loader into an image that still holds its pixels, neither a
+	/// texture nor owned yet; null, with an Error logged, when it is refused.
 	std::unique_ptr<gcn::Image> DecodeMyImage(const std::string& path);
 	/// The index of the picture of a path not loaded before under that name: that of a picture of the same bytes,
 	/// or a new one; -1 as AddMyImage gives it.
 	int FindOrLoadMyImage(const std::string& path, bool* pastBound);
+	/// Logs the Error of a picture that cannot be loaded.
+	void ReportUnloadable(const std::string& path);
+	/// True when a script image counting these bytes fits within what is left of the bound; else pastBound is set,
+	/// when given.
+	bool FitsMyImageBound(std::uint64_t bytes, bool* pastBound) const;
 	/// Makes a decoded picture a script image under a new index when it fits within the script images' bound; -1,
 	/// with pastBound set when given, when it does not, and -1 when it cannot be made a texture.
 	int KeepMyImage(std::unique_ptr<gcn::Image> image, bool* pastBound);
@@ -184,7 +189,7 @@ private:
 	std::map<std::string, int> m_MyImageByPath;
 	/// What the names in m_MyImageByPath take.
 	std::uint64_t m_MyImageNameBytes;
-	/// Script image index of every picture loaded, by the digest of its file's bytes.
+	/// Script image index of every picture loaded, by the digest of the bytes it was decoded from.
 	std::map<std::string, int> m_MyImageByDigest;
 	/// Bytes the script images count against SCRIPT_IMAGE_TEXTURE_BYTES.
 	std::uint64_t m_MyImageTextureBytes;

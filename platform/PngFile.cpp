@@ -37,73 +37,106 @@ bool WriteRows(std::FILE* file, int width, int height, int bytesPerPixel, const 
 	return true;
 }
 
-// Asks libpng for 8-bit RGB whatever the file holds.
-void RequestRgb8(png_structp png, png_infop info)
+// libpng's messages: an error stops the reading where the file is damaged, and nothing is printed, since a
+// damaged file would otherwise fill the standard error with a warning a row.
+void StopReading(png_structp png, png_const_charp)
+{
+	png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp)
+{
+}
+
+// Takes the bytes libpng asks for from the picture's source: a file that ends before them ends the reading.
+void ReadFromSource(png_structp png, png_bytep to, png_size_t count)
+{
+	TPictureSource* source = static_cast<TPictureSource*>(png_get_io_ptr(png));
+	if (source->Read(to, count) != count)
+		png_error(png, "file ends");
+}
+
+// Chunks that change nothing of the pixels the game takes; they are skipped unread, as chunks of no known kind are.
+const png_byte IgnoredChunks[] =
+	"bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+const int ChunkNameBytes = 5;
+
+// True when a palette's transparency is a key: one entry wholly transparent, every other opaque.
+bool IsPaletteKey(png_structp png, png_infop info)
+{
+	png_bytep alpha = nullptr;
+	int entries = 0;
+	png_get_tRNS(png, info, &alpha, &entries, nullptr);
+	int clear = 0;
+	for (int i = 0; i < entries; ++i) {
+		if (alpha[i] != 0 && alpha[i] != 255)
+			return false;
+		clear += alpha[i] == 0;
+	}
+	return clear == 1;
+}
+
+// Asks libpng for 8-bit red, green, blue and alpha whatever the file holds (16-bit samples cut to their high byte,
+// grey and palette expanded, a transparent colour or palette entries made alpha); true when the transparency is a key.
+bool RequestRgba8(png_structp png, png_infop info)
 {
 	const png_byte type = png_get_color_type(png, info);
+	bool keyed = false;
+	if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+		keyed = type != PNG_COLOR_TYPE_PALETTE || IsPaletteKey(png, info);
+		png_set_tRNS_to_alpha(png);
+	}
 	if (type == PNG_COLOR_TYPE_PALETTE)
 		png_set_palette_to_rgb(png);
 	if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) {
 		png_set_expand_gray_1_2_4_to_8(png);
 		png_set_gray_to_rgb(png);
 	}
-	if (png_get_bit_depth(png, info) == 16)
-		png_set_strip_16(png);
-	if (type & PNG_COLOR_MASK_ALPHA)
-		png_set_strip_alpha(png);
+	png_set_strip_16(png);
+	png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
 	png_read_update_info(png, info);
+	return keyed;
 }
 
-// Like WriteRows, keeps libpng's long jump away from objects with destructors: the row
-// buffer and the callbacks belong to the caller.
-bool ReadRows(std::FILE* file, const TPngSizeCheck& checkSize, const TPngRowSink& takeRow,
-	std::vector<std::uint8_t>& rows)
+// Reads every row into the pixels, which hold the size the header gave; false where the file is damaged. libpng
+// reports by a long jump, which this keeps away from objects with destructors: the pixels belong to the caller.
+bool ReadPixels(png_structp png, png_infop info, TPicturePixels& pixels)
 {
-	png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-	if (!png)
+	if (setjmp(png_jmpbuf(png)))
 		return false;
-	png_infop info = png_create_info_struct(png);
-	if (!info || setjmp(png_jmpbuf(png))) {
-		png_destroy_read_struct(&png, &info, nullptr);
-		return false;
-	}
-	png_init_io(png, file);
-	// Every chunk's CRC is still checked, which covers the compressed data; the second checksum over the
-	// inflated bytes costs a tenth of the reading time and adds nothing to it.
+	png_set_user_limits(png, SURFACE_PICTURE_LIMITS.widest, SURFACE_PICTURE_LIMITS.tallest);
+	png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, IgnoredChunks, sizeof IgnoredChunks / ChunkNameBytes);
+	// Every chunk's CRC is still checked, which covers the compressed data; the second checksum over the inflated
+	// bytes costs a tenth of the reading time and adds nothing to it.
 	png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 	png_read_info(png, info);
-	const int width = int(png_get_image_width(png, info));
-	const int height = int(png_get_image_height(png, info));
-	if (!checkSize(width, height)) {
-		png_destroy_read_struct(&png, &info, nullptr);
+	if (int(png_get_image_width(png, info)) != pixels.width || int(png_get_image_height(png, info)) != pixels.height)
 		return false;
-	}
-	// An interlaced file fills each row over several passes, so it is held whole; any other is read a row at a time.
+	// An interlaced file fills each row over several passes.
 	const int passes = png_set_interlace_handling(png);
-	RequestRgb8(png, info);
-	const std::size_t stride = std::size_t(width) * 3;
-	rows.resize(stride * (passes > 1 ? height : 1));
+	pixels.keyed = RequestRgba8(png, info);
+	if (png_get_rowbytes(png, info) != std::size_t(pixels.width) * 4)
+		return false;
 	for (int pass = 0; pass < passes; ++pass)
-		for (int y = 0; y < height; ++y) {
-			std::uint8_t* row = &rows[passes > 1 ? y * stride : 0];
-			png_read_row(png, row, nullptr);
-			if (pass == passes - 1)
-				takeRow(y, row);
-		}
-	png_read_end(png, nullptr);
-	png_destroy_read_struct(&png, &info, nullptr);
+		for (int y = 0; y < pixels.height; ++y)
+			png_read_row(png, reinterpret_cast<png_bytep>(&pixels.words[std::size_t(y) * pixels.width]), nullptr);
+	// What follows the last row (text, time, the end chunk) changes nothing of the picture and is not read.
 	return true;
 }
 }
 
-bool ReadPngRows(const std::string& path, const TPngSizeCheck& checkSize, const TPngRowSink& takeRow)
+bool DecodePng(TPictureSource& source, TPicturePixels& pixels)
 {
-	std::FILE* file = OpenRegularFile(path);
-	if (!file)
+	png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopReading, IgnoreWarning);
+	if (!png)
 		return false;
-	std::vector<std::uint8_t> rows;
-	const bool read = ReadRows(file, checkSize, takeRow, rows);
-	std::fclose(file);
+	png_infop info = png_create_info_struct(png);
+	bool read = false;
+	if (info) {
+		png_set_read_fn(png, &source, ReadFromSource);
+		read = ReadPixels(png, info, pixels);
+	}
+	png_destroy_read_struct(&png, &info, nullptr);
 	return read;
 }
 

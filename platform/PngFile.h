@@ -1,8 +1,9 @@
 #ifndef MORVALETH_PLATFORM_PNGFILE_H
 #define MORVALETH_PLATFORM_PNGFILE_H
 
+#include "platform/PictureFile.h"
+
 #include <cstdint>
-#include <functional>
 #include <string>
 
 /// Writes an 8-bit RGB (3 bytes a pixel) or RGBA (4 bytes a pixel) image, top row
@@ -10,13 +11,8 @@
 /// left behind, when it cannot be written whole.
 bool WritePng(const std::string& path, int width, int height, int bytesPerPixel, const std::uint8_t* pixels);
 
-/// Receives the size of a picture before any row is read; false stops the reading.
-typedef std::function<bool(int width, int height)> TPngSizeCheck;
-/// Receives one row of a picture, top row first, as width x 3 bytes of 8-bit red, green and blue.
-typedef std::function<void(int y, const std::uint8_t* rgb)> TPngRowSink;
-
-/// Reads a PNG file of any colour type row by row as 8-bit RGB (alpha dropped, grey and palette
-/// expanded); false when it cannot be opened or read, or when the size check refuses it.
-bool ReadPngRows(const std::string& path, const TPngSizeCheck& checkSize, const TPngRowSink& takeRow);
+/// Decodes a PNG from its source into pixels that hold the size its header gives (their words allocated); false,
+/// without a word to the standard error, where the file is damaged or ends.
+bool DecodePng(TPictureSource& source, TPicturePixels& pixels);
 
 #endif

@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
   libguichan-dev libtinyxml-dev
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-date-time-dev
-  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libpng-dev nettle-dev
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libpng-dev libjpeg62-turbo-dev nettle-dev
   libgl-dev libgl1-mesa-dri libglx-mesa0 libglu1-mesa-dev
   googletest libgtest-dev
   xvfb xauth xdotool x11-utils

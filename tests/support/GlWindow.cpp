@@ -1,13 +1,13 @@
 #include "support/GlWindow.h"
 
 #include "gui/GcnGraphics.h"
+#include "media/PictureImage.h"
 #include "platform/PngFile.h"
 #include "support/RunTimes.h"
 
 #include <SDL/SDL.h>
 #include <GL/gl.h>
 #include <guichan/opengl.hpp>
-#include <guichan/opengl/openglsdlimageloader.hpp>
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +25,7 @@ TGlWindow::TGlWindow(int width, int height)
 	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 	if (!SDL_SetVideoMode(width, height, 32, SDL_OPENGL))
 		return;
-	m_ImageLoader.reset(new gcn::OpenGLSDLImageLoader());
+	m_ImageLoader.reset(new TPictureImageLoader());
 	gcn::Image::setImageLoader(m_ImageLoader.get());
 	m_Graphics.reset(new TGcnGraphics());
 	m_Graphics->setTargetPlane(width, height);

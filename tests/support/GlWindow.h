@@ -9,8 +9,8 @@
 namespace gcn
 {
 class OpenGLGraphics;
-class OpenGLSDLImageLoader;
 }
+class TPictureImageLoader;
 
 /// A real SDL window with an OpenGL context, guichan's OpenGL graphics and its
 /// image loader installed, for tests that draw and read pixels back.
@@ -38,7 +38,7 @@ private:
 	int m_Width;
 	int m_Height;
 	bool m_Open;
-	std::unique_ptr<gcn::OpenGLSDLImageLoader> m_ImageLoader;
+	std::unique_ptr<TPictureImageLoader> m_ImageLoader;
 	std::unique_ptr<gcn::OpenGLGraphics> m_Graphics;
 };
 

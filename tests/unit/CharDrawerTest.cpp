@@ -1,10 +1,11 @@
 #include "media/CharDrawer.h"
+#include "media/PictureImage.h"
 #include "platform/GlyphRaster.h"
 
 #include "support/NullGraphics.h"
 #include "support/TestSupport.h"
 
-#include <SDL/SDL_image.h>
+#include <SDL/SDL.h>
 #include <guichan/color.hpp>
 #include <guichan/rectangle.hpp>
 #include <gtest/gtest.h>
@@ -318,7 +319,7 @@ public:
 		const int height = int((codes.size() + 3) / 4) * cell;
 		m_Result = RenderGlyphSheet(codes.data(), int(codes.size()), width, height, cell, face, m_Dir / "sheet.png");
 		if (m_Result == 0)
-			m_Surface = IMG_Load((m_Dir / "sheet.png").c_str());
+			m_Surface = LoadPictureSurface(m_Dir / "sheet.png", SURFACE_PICTURE_LIMITS);
 	}
 	~TRenderedSheet()
 	{
@@ -382,10 +383,10 @@ TEST(GlyphRaster, PixelsAreOnlyBlackOrWhite)
 		GTEST_SKIP() << "needs a Japanese font (Debian fonts-ipafont-gothic)";
 	TRenderedSheet sheet({KanaACode, 0x8ABF, 'g', 'W'}, 12);
 	ASSERT_NE(nullptr, sheet.m_Surface);
-	ASSERT_EQ(3, sheet.m_Surface->format->BytesPerPixel);
+	ASSERT_EQ(4, sheet.m_Surface->format->BytesPerPixel);
 	for (int y = 0; y < sheet.m_Surface->h; ++y)
 		for (int x = 0; x < sheet.m_Surface->w; ++x) {
-			const Uint8* p = static_cast<const Uint8*>(sheet.m_Surface->pixels) + y * sheet.m_Surface->pitch + x * 3;
+			const Uint8* p = static_cast<const Uint8*>(sheet.m_Surface->pixels) + y * sheet.m_Surface->pitch + x * 4;
 			ASSERT_TRUE((p[0] == 0 && p[1] == 0 && p[2] == 0) || (p[0] == 255 && p[1] == 255 && p[2] == 255))
 				<< "pixel " << x << "," << y;
 		}

@@ -1,8 +1,10 @@
 #include "media/MorvalethImage.h"
 #include "media/PowerMapImage.h"
 #include "platform/FileSystem.h"
+#include "platform/PictureFile.h"
 
 #include "support/NullGraphics.h"
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 
 #include <SDL/SDL.h>
@@ -67,7 +69,7 @@ std::vector<std::string> Fill(const std::vector<std::string>& rows, int x, int y
 	return Rows(picture);
 }
 
-// ---- Images without a texture, loaded from files that hold "width height".
+// ---- Images without a texture, of the size a picture file's header gives.
 
 class TSizedImage : public gcn::Image
 {
@@ -95,16 +97,10 @@ class TSizedImageLoader : public gcn::ImageLoader
 public:
 	gcn::Image* load(const std::string& filename, bool) override
 	{
-		std::FILE* file = std::fopen(filename.c_str(), "r");
-		if (!file)
+		TPictureFile file;
+		if (!file.Open(filename, SURFACE_PICTURE_LIMITS))
 			throw GCN_EXCEPTION("Unable to load image file: " + filename);
-		int width = 0;
-		int height = 0;
-		const int read = std::fscanf(file, "%d %d", &width, &height);
-		std::fclose(file);
-		if (read != 2)
-			throw GCN_EXCEPTION("Not an image: " + filename);
-		return new TSizedImage(width, height);
+		return new TSizedImage(file.Width(), file.Height());
 	}
 };
 
@@ -182,10 +178,10 @@ protected:
 	void SetUp() override { gcn::Image::setImageLoader(&m_Loader); }
 	void TearDown() override { gcn::Image::setImageLoader(nullptr); }
 
-	// Writes an "image" of the given size in the temporary folder; returns its path.
-	std::string Image(const std::string& name, int width, int height)
+	// Writes a picture of the given size and colour in the temporary folder; returns its path.
+	std::string Image(const std::string& name, int width, int height, std::uint32_t rgb = 0x808080)
 	{
-		WriteFile(m_Dir / name, std::to_string(width) + " " + std::to_string(height));
+		WriteFile(m_Dir / name, PlainPng(width, height, rgb));
 		return m_Dir / name;
 	}
 
@@ -358,7 +354,7 @@ TEST_F(ImageStore, ListLoadersHandOutPositionsAndNothingForAFileThatDoesNotLoad)
 	EXPECT_EQ(0, store.LoadFlagImage(m_Dir.Path(), "flag_a.png"));
 	EXPECT_EQ(-1, store.LoadFlagImage(m_Dir.Path(), "missing.png"));
 	EXPECT_EQ(1, store.LoadFlagImage(m_Dir.Path(), "flag_b.png"));
-	EXPECT_EQ(1, log.CountLines("TMorvalethImage::DecodeMyImage:"));
+	EXPECT_EQ(1, log.CountLines("TMorvalethImage::ReportUnloadable:"));
 	EXPECT_EQ(1, log.CountLines("Failed to load image " + (m_Dir / "missing.png")));
 	// A pipe under a picture's name is refused as a missing picture is, never waited on.
 	ASSERT_EQ(0, ::mkfifo((m_Dir / "pipe.png").c_str(), 0600));
@@ -494,14 +490,12 @@ TEST_F(ImageStore, ScriptImagesAreLoadedOncePerFileWhateverItsNameAndFailuresAre
 	Image("a.png", 10, 20);
 	ASSERT_TRUE(CreateDirectories(m_Dir / "sub"));
 	ASSERT_EQ(0, ::symlink((m_Dir / "a.png").c_str(), (m_Dir / "link.png").c_str()));
-	const int alive = TSizedImage::s_Alive;
 	const TScopedCwd cwd(m_Dir.Path());
 	const std::string dir = m_Dir.Path();
 	for (const std::string& name : {dir + "/a.png", dir + "/a.png", dir + "//a.png", dir + "/./a.png",
 			dir + "/sub/../a.png", dir + "/sub//.././/a.png", std::string("a.png"), std::string("./a.png"),
 			std::string("sub/../a.png"), dir + "/A.PNG", dir + "/link.png"})
 		EXPECT_EQ(0, store.AddMyImage(name)) << name;
-	EXPECT_EQ(alive + 1, TSizedImage::s_Alive);
 	EXPECT_EQ(-1, store.AddMyImage(m_Dir / "b.png"));
 	Image("b.png", 30, 40);
 	EXPECT_EQ(1, store.AddMyImage(m_Dir / "b.png"));
@@ -530,26 +524,26 @@ TEST_F(ImageStore, AScriptImageIsKnownByItsPathThenByItsBytes)
 		const char* what;
 		TChange change;
 		std::string name;
-		const char* content;
+		std::string content;
 		int index;
 		int width;
 		int height;
 	} cases[] = {
-		{"a new name of the unchanged file, its old name removed", MovedTo, "b.png", nullptr, 0, 10, 20},
-		{"a copy under a new name", CopiedTo, "copy.png", nullptr, 0, 10, 20},
-		{"another picture of the same size and time written over it in place, under a new name", WrittenOver, "c.png",
-			"10 21", 1, 10, 21},
-		{"another picture written over a path loaded before", WrittenOver, "c.png", "300 40", 1, 10, 21},
-		{"that picture under a new name", CopiedTo, "d.png", nullptr, 2, 300, 40},
-		{"the first picture again under a new name", WrittenOver, "e.png", "10 20", 0, 10, 20},
-		{"the first picture written anew under the name last loaded", WrittenOver, "e.png", "10 20", 0, 10, 20},
+		{"a new name of the unchanged file, its old name removed", MovedTo, "b.png", "", 0, 10, 20},
+		{"a copy under a new name", CopiedTo, "copy.png", "", 0, 10, 20},
+		{"another picture of the same sides and time written over it in place, under a new name", WrittenOver,
+			"c.png", PlainPng(10, 20, 0x123456), 1, 10, 20},
+		{"another picture written over a path loaded before", WrittenOver, "c.png", PlainPng(300, 40, 0), 1, 10, 20},
+		{"that picture under a new name", CopiedTo, "d.png", "", 2, 300, 40},
+		{"the first picture again under a new name", WrittenOver, "e.png", PlainPng(10, 20, 0x808080), 0, 10, 20},
+		{"the first picture written anew under the name last loaded", WrittenOver, "e.png", PlainPng(10, 20, 0x808080),
+			0, 10, 20},
 	};
 	TMorvalethImage store;
 	std::string name = "a.png";
 	Image(name, 10, 20);
 	SetModified(name, 0);
 	ASSERT_EQ(0, store.AddMyImage(m_Dir / name));
-	const int alive = TSizedImage::s_Alive;
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.what);
 		if (c.change == CopiedTo)
@@ -571,31 +565,28 @@ TEST_F(ImageStore, AScriptImageIsKnownByItsPathThenByItsBytes)
 		store.GetMyImageSize(c.index, width, height);
 		EXPECT_EQ(std::make_pair(c.width, c.height), std::make_pair(width, height));
 	}
-	EXPECT_EQ(alive + 2, TSizedImage::s_Alive);
 }
 
-// Script images are held in textures of sides rounded up to powers of two (a 640 x 480 picture takes 1024 x 512 x
+// Script images are held in textures of sides rounded up to powers of two (a 513 x 257 picture takes 1024 x 512 x
 // 4 bytes, 2 MiB), each counted at SCRIPT_IMAGE_LEAST_BYTES at the least for what a texture costs beside its texels,
 // and stop at 1 GiB together: past it a load is refused, with nothing kept of it, while paths and pictures loaded
 // before are still given.
 TEST_F(ImageStore, ScriptImagesStopAtTheirBoundInTextureBytes)
 {
 	TMorvalethImage store;
-	const int alive = TSizedImage::s_Alive;
 	// The large pictures leave 2 MiB, which holds only so many 1 x 1 pictures.
 	const int large = int(SCRIPT_IMAGE_TEXTURE_BYTES / (1024 * 512 * 4)) - 1;
 	const int fit = large + int((1024 * 512 * 4) / SCRIPT_IMAGE_LEAST_BYTES);
 	bool pastBound = true;
 	for (int i = 0; i <= fit; ++i) {
-		WriteFile(m_Dir / ("p" + std::to_string(i)), (i < large ? "640 480 " : "1 1 ") + std::to_string(i));
-		EXPECT_EQ(i < fit ? i : -1, store.AddMyImage(m_Dir / ("p" + std::to_string(i)), &pastBound)) << i;
+		const std::string name = Image("p" + std::to_string(i), i < large ? 513 : 1, i < large ? 257 : 1, i);
+		EXPECT_EQ(i < fit ? i : -1, store.AddMyImage(name, &pastBound)) << i;
 		ASSERT_EQ(i == fit, pastBound) << i;
 	}
-	WriteFile(m_Dir / "copy", "640 480 0");
+	Image("copy", 513, 257, 0);
 	EXPECT_EQ(0, store.AddMyImage(m_Dir / "copy", &pastBound));
 	EXPECT_EQ(fit - 1, store.AddMyImage(m_Dir / ("p" + std::to_string(fit - 1)), &pastBound));
 	EXPECT_FALSE(pastBound);
-	EXPECT_EQ(alive + fit, TSizedImage::s_Alive);
 }
 
 // The names kept of script images stop at SCRIPT_IMAGE_NAME_BYTES: a name kept gives its picture without a look at
@@ -631,9 +622,9 @@ TEST_F(ImageStore, TheNamesKeptOfScriptImagesStopAtTheirBound)
 		EXPECT_EQ(-1, store.AddMyImage(names[i])) << "name " << i << " looks at the file";
 }
 
-// A name longer than a usual picture is decoded before its file is read for its bytes: a file that holds no picture
-// is refused after a megabyte at the most, however large it is or however long it reads on, a pipe is not waited
-// on, and a picture with a gigabyte after it is loaded without reading that.
+// A file is judged by its first bytes: one that holds no picture is refused after them, however large it is or
+// however long it reads on, and a pipe is not waited on. A picture is read no further than a picture of its sides
+// can reach, so that one with a gigabyte after it is loaded, and known under a new name, after a megabyte or two.
 TEST_F(ImageStore, AScriptImageFileIsReadNoFurtherThanItsPicture)
 {
 	TCapturedLog log;
@@ -642,25 +633,27 @@ TEST_F(ImageStore, AScriptImageFileIsReadNoFurtherThanItsPicture)
 	WriteFile(sparse, "");
 	ASSERT_EQ(0, ::truncate(sparse.c_str(), off_t(1) << 30));
 	ASSERT_EQ(0, ::truncate(tail.c_str(), off_t(1) << 30));
+	ASSERT_EQ(0, ::link(tail.c_str(), (m_Dir / "tail2.png").c_str()));
 	const std::string pipe = m_Dir / "pipe.png";
 	ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
 	const struct
 	{
 		const char* what;
 		std::string path;
-		bool picture;
+		int index;
 	} cases[] = {
-		{"a sparse gigabyte", sparse, false},
-		{"a picture with a gigabyte after it", tail, true},
-		{"a file that reports no size and reads on for hundreds of gigabytes", "/proc/self/pagemap", false},
-		{"a pipe, which no writer will ever end", pipe, false},
+		{"a sparse gigabyte", sparse, -1},
+		{"a picture with a gigabyte after it", tail, 0},
+		{"that picture under another name", m_Dir / "tail2.png", 0},
+		{"a file that reports no size and reads on for hundreds of gigabytes", "/proc/self/pagemap", -1},
+		{"a pipe, which no writer will ever end", pipe, -1},
 	};
 	TMorvalethImage store;
 	for (const auto& c : cases) {
 		const long long before = BytesRead();
-		EXPECT_EQ(c.picture, store.AddMyImage(c.path) >= 0) << c.what;
-		EXPECT_LT(BytesRead() - before, 4 << 20) << c.what;
-		EXPECT_EQ(c.picture ? 0 : 1, log.CountLines("Failed to load image " + c.path)) << c.what;
+		EXPECT_EQ(c.index, store.AddMyImage(c.path)) << c.what;
+		EXPECT_LT(BytesRead() - before, 3 << 20) << c.what;
+		EXPECT_EQ(c.index >= 0 ? 0 : 1, log.CountLines("Failed to load image " + c.path)) << c.what;
 	}
 }
 

@@ -4,6 +4,7 @@
 #include "gui/GuiContext.h"
 #include "media/CharDrawer.h"
 #include "media/MorvalethImage.h"
+#include "media/PictureImage.h"
 #include "model/MorvalethData.h"
 #include "model/MorvalethGame.h"
 #include "platform/FileSystem.h"
@@ -12,7 +13,7 @@
 #include "support/GlWindow.h"
 #include "support/TestSupport.h"
 
-#include <SDL/SDL_image.h>
+#include <SDL/SDL.h>
 #include <boost/filesystem.hpp>
 #include <boost/make_shared.hpp>
 #include <guichan/image.hpp>
@@ -46,7 +47,7 @@ const TMorvalethData& SampleData()
 std::vector<std::int64_t> OpaquePixels(const std::string& path, int& width, int& height)
 {
 	std::vector<std::int64_t> pixels;
-	SDL_Surface* loaded = IMG_Load(path.c_str());
+	SDL_Surface* loaded = LoadPictureSurface(path, SURFACE_PICTURE_LIMITS);
 	EXPECT_NE(nullptr, loaded) << path;
 	if (!loaded)
 		return pixels;

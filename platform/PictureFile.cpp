@@ -1,0 +1,227 @@
+#include "platform/PictureFile.h"
+
+#include "platform/FileSystem.h"
+#include "platform/JpegFile.h"
+#include "platform/PngFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace
+{
+// The first read: enough to tell a picture's kind, so that a file of no kind decoded is refused after it.
+const std::size_t KindBytes = 65536;
+// The head: a picture's header lies within it (a JPEG's after its markers of text, thumbnails and colour profiles),
+// and a usual picture's file ends within it.
+const std::size_t HeadBytes = std::size_t(1) << 20;
+// Bytes a pixel takes at the most in a file of a kind decoded, uncompressed: four samples of 16 bits.
+const std::uint64_t MostFileBytesPerPixel = 8;
+
+const unsigned char PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+const unsigned char JpegStart[] = {0xFF, 0xD8, 0xFF};
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at, int count)
+{
+	std::uint32_t value = 0;
+	for (int i = 0; i < count; ++i)
+		value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+	return value;
+}
+
+bool StartsWith(const std::string& bytes, const unsigned char* prefix, std::size_t count)
+{
+	return bytes.size() >= count && std::memcmp(bytes.data(), prefix, count) == 0;
+}
+
+TPictureFormat FormatOf(const std::string& head)
+{
+	if (StartsWith(head, PngSignature, sizeof PngSignature))
+		return TPictureFormat::PNG;
+	if (StartsWith(head, JpegStart, sizeof JpegStart))
+		return TPictureFormat::JPEG;
+	return TPictureFormat::NONE;
+}
+
+// A PNG's sides, from the header chunk that must follow its signature.
+bool PngSides(const std::string& head, std::uint32_t& width, std::uint32_t& height)
+{
+	if (head.size() < 24 || BigEndian(head, 8, 4) != 13 || head.compare(12, 4, "IHDR") != 0)
+		return false;
+	width = BigEndian(head, 16, 4);
+	height = BigEndian(head, 20, 4);
+	return true;
+}
+
+// A frame header (SOF0 to SOF15) gives a JPEG's sides; C4, C8 and CC share its range but are tables and a reserved
+// code.
+bool IsJpegFrame(int marker)
+{
+	return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// A JPEG's sides, from its frame header, found by stepping over the segments before it; false when the head ends
+// before it, or a scan, an end or a second start comes first.
+bool JpegSides(const std::string& head, std::uint32_t& width, std::uint32_t& height)
+{
+	std::size_t at = 2;
+	while (at < head.size() && static_cast<unsigned char>(head[at]) == 0xFF) {
+		// A marker may be preceded by any number of fill bytes.
+		while (at < head.size() && static_cast<unsigned char>(head[at]) == 0xFF)
+			++at;
+		if (at + 2 >= head.size())
+			return false;
+		const int marker = static_cast<unsigned char>(head[at++]);
+		// Restart and temporary markers stand alone; a scan, an end or a second start before the frame is no picture.
+		if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+			continue;
+		if (marker == 0x00 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
+			return false;
+		const std::uint32_t length = BigEndian(head, at, 2);
+		if (IsJpegFrame(marker)) {
+			if (length < 8 || at + 7 > head.size())
+				return false;
+			height = BigEndian(head, at + 3, 2);
+			width = BigEndian(head, at + 5, 2);
+			return true;
+		}
+		if (length < 2)
+			return false;
+		at += length;
+	}
+	return false;
+}
+
+bool Sides(TPictureFormat format, const std::string& head, std::uint32_t& width, std::uint32_t& height)
+{
+	return format == TPictureFormat::PNG ? PngSides(head, width, height) : JpegSides(head, width, height);
+}
+
+bool WithinLimits(std::uint32_t width, std::uint32_t height, const TPictureLimits& limits)
+{
+	const std::uint32_t widest = std::uint32_t(std::min(limits.widest, SURFACE_PICTURE_LIMITS.widest));
+	const std::uint32_t tallest = std::uint32_t(std::min(limits.tallest, SURFACE_PICTURE_LIMITS.tallest));
+	return width >= 1 && height >= 1 && width <= widest && height <= tallest;
+}
+
+std::uint64_t PowerOfTwoAbove(int pixels)
+{
+	std::uint64_t side = 1;
+	while (side < std::uint64_t(std::max(pixels, 1)))
+		side <<= 1;
+	return side;
+}
+}
+
+std::uint64_t TextureBytes(int width, int height)
+{
+	return PowerOfTwoAbove(width) * PowerOfTwoAbove(height) * 4;
+}
+
+TPictureFile::TPictureFile()
+	: m_File(nullptr), m_Offset(0), m_FileBytes(0), m_Bound(0), m_Whole(false), m_Hashed(false), m_Hash(),
+	  m_Format(TPictureFormat::NONE), m_Width(0), m_Height(0)
+{
+}
+
+TPictureFile::~TPictureFile()
+{
+	if (m_File)
+		std::fclose(m_File);
+}
+
+bool TPictureFile::Open(const std::string& path, const TPictureLimits& limits, bool hashed)
+{
+	m_File = OpenRegularFile(path);
+	if (!m_File || !ReadHead(KindBytes))
+		return false;
+	const TPictureFormat format = FormatOf(m_Head);
+	std::uint32_t width = 0;
+	std::uint32_t height = 0;
+	if (format == TPictureFormat::NONE || !ReadHead(HeadBytes) || !Sides(format, m_Head, width, height)
+		|| !WithinLimits(width, height, limits))
+		return false;
+	m_Format = format;
+	m_Width = int(width);
+	m_Height = int(height);
+	// The compressed pixels of a picture take no more than they would uncompressed, with a byte a row for its
+	// filters, and the head's worth more leaves room for what a file says beside them.
+	m_Bound = MostFileBytesPerPixel * width * height + height + HeadBytes;
+	m_Hashed = hashed;
+	sha256_init(&m_Hash);
+	// A file longer than its head is hashed as it is read on.
+	if (m_Hashed && !m_Whole)
+		sha256_update(&m_Hash, m_Head.size(), reinterpret_cast<const std::uint8_t*>(m_Head.data()));
+	return true;
+}
+
+bool TPictureFile::ReadHead(std::size_t limit)
+{
+	std::size_t size = m_Head.size();
+	m_Head.resize(limit);
+	while (size < limit) {
+		const std::size_t got = std::fread(&m_Head[size], 1, limit - size, m_File);
+		size += got;
+		if (got == 0)
+			break;
+	}
+	m_Head.resize(size);
+	m_FileBytes = size;
+	m_Whole = size < limit;
+	return !std::ferror(m_File);
+}
+
+std::size_t TPictureFile::ReadFile(std::uint8_t* to, std::size_t count)
+{
+	const std::uint64_t left = m_Bound > m_FileBytes ? m_Bound - m_FileBytes : 0;
+	const std::size_t got = std::fread(to, 1, std::size_t(std::min<std::uint64_t>(count, left)), m_File);
+	if (m_Hashed)
+		sha256_update(&m_Hash, got, to);
+	m_FileBytes += got;
+	return got;
+}
+
+std::size_t TPictureFile::Read(std::uint8_t* to, std::size_t count)
+{
+	std::size_t copied = 0;
+	if (m_Offset < m_Head.size()) {
+		copied = std::min<std::size_t>(count, m_Head.size() - m_Offset);
+		std::memcpy(to, m_Head.data() + m_Offset, copied);
+	}
+	if (copied < count && !m_Whole)
+		copied += ReadFile(to + copied, count - copied);
+	m_Offset += copied;
+	return copied;
+}
+
+bool TPictureFile::Decode(TPicturePixels& pixels)
+{
+	if (m_Format == TPictureFormat::NONE)
+		return false;
+	pixels.width = m_Width;
+	pixels.height = m_Height;
+	pixels.keyed = false;
+	// The words are left as they are allocated: those of rows a damaged file never reaches are never touched.
+	pixels.words.reset(new (std::nothrow) std::uint32_t[std::size_t(m_Width) * m_Height]);
+	const bool decoded = pixels.words
+		&& (m_Format == TPictureFormat::PNG ? DecodePng(*this, pixels) : DecodeJpeg(*this, pixels));
+	if (!decoded)
+		pixels.words.reset();
+	return decoded;
+}
+
+std::string TPictureFile::Digest()
+{
+	if (!m_Hashed)
+		return std::string();
+	if (m_Whole) {
+		sha256_update(&m_Hash, m_Head.size(), reinterpret_cast<const std::uint8_t*>(m_Head.data()));
+	} else {
+		std::uint8_t buffer[65536];
+		while (ReadFile(buffer, sizeof buffer) > 0) {
+		}
+	}
+	std::uint8_t sum[SHA256_DIGEST_SIZE];
+	sha256_digest(&m_Hash, sizeof sum, sum);
+	return std::string(reinterpret_cast<const char*>(sum), sizeof sum);
+}

@@ -1,0 +1,377 @@
+#include "support/PictureFiles.h"
+
+#include <png.h>
+#include <jpeglib.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace
+{
+// ---- Writing PNGs into memory through libpng
+
+void AppendToString(png_structp png, png_bytep data, png_size_t length)
+{
+	static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void FlushNothing(png_structp)
+{
+}
+
+int Channels(int colourType)
+{
+	switch (colourType) {
+	case PNG_COLOR_TYPE_RGB:
+		return 3;
+	case PNG_COLOR_TYPE_GRAY_ALPHA:
+		return 2;
+	case PNG_COLOR_TYPE_RGB_ALPHA:
+		return 4;
+	default:
+		return 1;
+	}
+}
+
+// The packed rows of the layout: a pattern of the seed, every sample within the bit depth.
+std::vector<std::vector<png_byte>> PatternRows(const TPngLayout& layout, unsigned seed)
+{
+	const int samples = layout.width * Channels(layout.colourType);
+	const std::size_t rowBytes = (std::size_t(samples) * layout.bitDepth + 7) / 8;
+	const unsigned top = std::min(layout.colourType == PNG_COLOR_TYPE_PALETTE ? 3u : 255u,
+		(1u << std::min(layout.bitDepth, 8)) - 1);
+	std::vector<std::vector<png_byte>> rows(layout.height, std::vector<png_byte>(rowBytes, 0));
+	for (int y = 0; y < layout.height; ++y)
+		for (int s = 0; s < samples; ++s) {
+			const unsigned value = (s * 7 + y * 13 + seed * 31) % (top + 1);
+			if (layout.bitDepth == 16) {
+				rows[y][2 * s] = png_byte(value);
+				rows[y][2 * s + 1] = png_byte(value * 3);
+			} else {
+				const std::size_t bit = std::size_t(s) * layout.bitDepth;
+				rows[y][bit / 8] |= png_byte(value << (8 - layout.bitDepth - bit % 8));
+			}
+		}
+	return rows;
+}
+
+void WriteHeaderChunks(png_structp png, png_infop info, const TPngLayout& layout)
+{
+	png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+		layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+		PNG_FILTER_TYPE_DEFAULT);
+	static png_color palette[4] = {{255, 0, 255}, {10, 20, 30}, {200, 100, 50}, {0, 255, 0}};
+	if (layout.colourType == PNG_COLOR_TYPE_PALETTE)
+		png_set_PLTE(png, info, palette, std::min(4, 1 << layout.bitDepth));
+	static png_byte alphas[1] = {0};
+	png_color_16 key = {};
+	if (layout.transparent && layout.colourType == PNG_COLOR_TYPE_PALETTE)
+		png_set_tRNS(png, info, alphas, 1, nullptr);
+	else if (layout.transparent)
+		png_set_tRNS(png, info, nullptr, 0, &key);
+	static char key0[] = "Comment";
+	static char text0[] = "made by a test";
+	png_text text = {};
+	text.compression = PNG_TEXT_COMPRESSION_NONE;
+	text.key = key0;
+	text.text = text0;
+	if (layout.text)
+		png_set_text(png, info, &text, 1);
+}
+
+void WritePngRows(const TPngLayout& layout, unsigned seed, std::string& bytes)
+{
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+	png_infop info = png_create_info_struct(png);
+	std::vector<std::vector<png_byte>> rows = PatternRows(layout, seed);
+	std::vector<png_bytep> pointers;
+	for (std::vector<png_byte>& row : rows)
+		pointers.push_back(row.data());
+	if (setjmp(png_jmpbuf(png)))
+		std::abort();
+	png_set_write_fn(png, &bytes, AppendToString, FlushNothing);
+	WriteHeaderChunks(png, info, layout);
+	png_write_info(png, info);
+	png_write_image(png, pointers.data());
+	png_write_end(png, nullptr);
+	png_destroy_write_struct(&png, &info);
+}
+
+// ---- Writing JPEGs into memory through libjpeg
+
+std::string CompressJpeg(int width, int height, unsigned seed, bool progressive, bool grey)
+{
+	jpeg_compress_struct info;
+	jpeg_error_mgr errors;
+	info.err = jpeg_std_error(&errors);
+	jpeg_create_compress(&info);
+	unsigned char* buffer = nullptr;
+	unsigned long size = 0;
+	jpeg_mem_dest(&info, &buffer, &size);
+	info.image_width = width;
+	info.image_height = height;
+	info.input_components = grey ? 1 : 3;
+	info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+	jpeg_set_defaults(&info);
+	if (progressive)
+		jpeg_simple_progression(&info);
+	jpeg_start_compress(&info, TRUE);
+	std::vector<JSAMPLE> row(std::size_t(width) * info.input_components);
+	while (info.next_scanline < info.image_height) {
+		for (std::size_t i = 0; i < row.size(); ++i)
+			row[i] = JSAMPLE((i * 5 + info.next_scanline * 9 + seed * 17) & 255);
+		JSAMPROW pointer = row.data();
+		jpeg_write_scanlines(&info, &pointer, 1);
+	}
+	jpeg_finish_compress(&info);
+	jpeg_destroy_compress(&info);
+	std::string bytes(reinterpret_cast<const char*>(buffer), size);
+	std::free(buffer);
+	return bytes;
+}
+
+// ---- Bytes of files built by hand
+
+std::string LittleEndian(unsigned value, int bytes)
+{
+	std::string text;
+	for (int i = 0; i < bytes; ++i)
+		text += char((value >> (8 * i)) & 0xFF);
+	return text;
+}
+
+std::string BigEndian(unsigned value, int bytes)
+{
+	std::string text;
+	for (int i = bytes - 1; i >= 0; --i)
+		text += char((value >> (8 * i)) & 0xFF);
+	return text;
+}
+
+const std::string PngSignature("\x89PNG\r\n\x1A\n", 8);
+
+std::string Ihdr(unsigned width, unsigned height, int depth, int colourType)
+{
+	return PngChunk("IHDR", BigEndian(width, 4) + BigEndian(height, 4) + char(depth) + char(colourType)
+		+ std::string(3, '\0'));
+}
+
+// A GIF of the sides with one image of the sides, its LZW data starting with the code size given.
+std::string Gif(unsigned width, unsigned height, int codeSize)
+{
+	return "GIF89a" + LittleEndian(width, 2) + LittleEndian(height, 2) + std::string("\x80\x00\x00", 3)
+		+ std::string("\x00\x00\x00\xFF\xFF\xFF", 6) + "," + LittleEndian(0, 4) + LittleEndian(width, 2) + LittleEndian(height, 2) + '\0' + char(codeSize)
+		+ "\x02\x4C\x01" + '\0' + ";";
+}
+
+std::string Bmp(int bitCount)
+{
+	const std::string info = LittleEndian(40, 4) + LittleEndian(4, 4) + LittleEndian(4, 4) + LittleEndian(1, 2)
+		+ LittleEndian(bitCount, 2) + LittleEndian(0, 4) + LittleEndian(64, 4) + std::string(16, '\0');
+	return "BM" + LittleEndian(54 + 64, 4) + LittleEndian(0, 4) + LittleEndian(54, 4) + info + std::string(64, '\x55');
+}
+
+std::string Pcx(int xmin, int xmax)
+{
+	std::string header = std::string("\x0A\x05\x01\x08", 4) + LittleEndian(xmin, 2) + LittleEndian(0, 2)
+		+ LittleEndian(xmax, 2) + LittleEndian(3, 2) + LittleEndian(72, 2) + LittleEndian(72, 2);
+	header += std::string(48, '\0') + '\0' + '\x01' + LittleEndian(4, 2) + LittleEndian(1, 2);
+	header.resize(128, '\0');
+	return header + std::string(16, '\x11');
+}
+
+std::string Tga(unsigned width, unsigned height)
+{
+	return std::string("\x00\x00\x02", 3) + std::string(5, '\0') + LittleEndian(0, 2) + LittleEndian(0, 2)
+		+ LittleEndian(width, 2) + LittleEndian(height, 2) + "\x20\x08" + std::string(64, '\x7F');
+}
+
+std::string Tiff(unsigned width)
+{
+	struct TEntry
+	{
+		unsigned tag;
+		unsigned type;
+		unsigned value;
+	};
+	const TEntry entries[] = {{256, 4, width}, {257, 4, 1}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, 200},
+		{277, 3, 1}, {278, 4, 1}, {279, 4, width}};
+	std::string bytes = "II*" + std::string(1, '\0') + LittleEndian(8, 4) + LittleEndian(9, 2);
+	for (const TEntry& entry : entries)
+		bytes += LittleEndian(entry.tag, 2) + LittleEndian(entry.type, 2) + LittleEndian(1, 4) + LittleEndian(entry.value, 4);
+	bytes += LittleEndian(0, 4);
+	bytes.resize(200, '\0');
+	return bytes + std::string(64, '\x33');
+}
+
+std::string Xpm(const char* rows)
+{
+	return std::string("/* XPM */\nstatic char *picture[] = {\n\"8 8 2 1\",\n\". c #FF0000\",\n\"# c #0000FF\",\n")
+		+ rows + "};\n";
+}
+
+// A PNG of the layout cut right after its chunks up to the one of the name.
+std::string PngCutAfter(const std::string& png, const std::string& name)
+{
+	std::string bytes = PngSignature;
+	for (const std::string& chunk : PngChunks(png)) {
+		bytes += chunk;
+		if (chunk.compare(4, 4, name) == 0)
+			break;
+	}
+	return bytes;
+}
+
+// A PNG whose chunk of the name says it is longer than the whole file.
+std::string PngWithLongChunk(const std::string& png, const std::string& name)
+{
+	std::string bytes = PngSignature;
+	for (std::string chunk : PngChunks(png)) {
+		if (chunk.compare(4, 4, name) == 0) {
+			bytes += BigEndian(0x7FFFFFF0, 4) + chunk.substr(4, 4 + 64);
+			break;
+		}
+		bytes += chunk;
+	}
+	return bytes;
+}
+
+// A PNG whose chunk of the name has a CRC that does not match it.
+std::string PngWithBadCrc(const std::string& png, const std::string& name)
+{
+	std::string bytes = PngSignature;
+	for (std::string chunk : PngChunks(png)) {
+		if (chunk.compare(4, 4, name) == 0)
+			chunk.replace(chunk.size() - 4, 4, std::string(4, '\0'));
+		bytes += chunk;
+	}
+	return bytes;
+}
+
+// A JPEG whose frame header claims the sides, cut a few bytes after its first scan header.
+std::string JpegClaiming(const std::string& jpeg, unsigned width, unsigned height)
+{
+	std::string bytes = jpeg;
+	const std::size_t frame = bytes.find("\xFF\xC0") != std::string::npos ? bytes.find("\xFF\xC0") : bytes.find("\xFF\xC2");
+	bytes.replace(frame + 5, 4, BigEndian(height, 2) + BigEndian(width, 2));
+	const std::size_t scan = bytes.find("\xFF\xDA");
+	const std::size_t length = (std::uint8_t(bytes[scan + 2]) << 8) | std::uint8_t(bytes[scan + 3]);
+	return bytes.substr(0, scan + 2 + length + 16);
+}
+
+std::string PngClaiming(unsigned width, unsigned height)
+{
+	TPngLayout layout;
+	const std::vector<std::string> chunks = PngChunks(PngBytes(layout));
+	std::string bytes = PngSignature + Ihdr(width, height, 8, 2);
+	for (std::size_t i = 1; i < chunks.size(); ++i)
+		bytes += chunks[i];
+	return bytes;
+}
+}
+
+std::string PngBytes(const TPngLayout& layout, unsigned seed)
+{
+	std::string bytes;
+	WritePngRows(layout, seed, bytes);
+	return bytes;
+}
+
+std::string PlainPng(int width, int height, std::uint32_t rgb)
+{
+	std::string row(1, '\0');
+	for (int x = 0; x < width; ++x)
+		row += BigEndian(rgb, 3);
+	std::string raw;
+	for (int y = 0; y < height; ++y)
+		raw += row;
+	uLongf size = compressBound(raw.size());
+	std::string compressed(size, '\0');
+	if (compress2(reinterpret_cast<Bytef*>(&compressed[0]), &size, reinterpret_cast<const Bytef*>(raw.data()),
+			raw.size(), 1) != Z_OK)
+		throw std::runtime_error("compress2 failed");
+	compressed.resize(size);
+	return PngSignature + Ihdr(width, height, 8, 2) + PngChunk("IDAT", compressed) + PngChunk("IEND", "");
+}
+
+std::string JpegBytes(int width, int height, unsigned seed, bool progressive, bool grey)
+{
+	return CompressJpeg(width, height, seed, progressive, grey);
+}
+
+std::vector<std::string> PngChunks(const std::string& png)
+{
+	std::vector<std::string> chunks;
+	std::size_t at = PngSignature.size();
+	while (at + 12 <= png.size()) {
+		const std::size_t length = (std::size_t(std::uint8_t(png[at])) << 24) | (std::uint8_t(png[at + 1]) << 16)
+			| (std::uint8_t(png[at + 2]) << 8) | std::uint8_t(png[at + 3]);
+		if (at + 12 + length > png.size())
+			break;
+		chunks.push_back(png.substr(at, 12 + length));
+		at += 12 + length;
+	}
+	return chunks;
+}
+
+std::string PngChunk(const std::string& name, const std::string& data)
+{
+	const std::string body = name + data;
+	const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size());
+	return BigEndian(unsigned(data.size()), 4) + body + BigEndian(unsigned(crc), 4);
+}
+
+std::vector<TDamagedPicture> DamagedPictures()
+{
+	TPngLayout palette;
+	palette.colourType = 3;
+	palette.transparent = true;
+	palette.text = true;
+	const std::string keyed = PngBytes(palette);
+	const std::string jpeg = JpegBytes(64, 48);
+	const std::string tiny = PngSignature + Ihdr(1, 1, 8, 3);
+	return {
+		{"a PNG that ends after its palette's transparency", PngCutAfter(keyed, "tRNS")},
+		{"a PNG of 48 bytes that ends after a text", tiny + PngChunk("tEXt", std::string("a\0b", 3))},
+		{"a PNG of 61 bytes that ends after a transparency", tiny + PngChunk("PLTE", "\x01\x02\x03")
+			+ PngChunk("tRNS", std::string(1, '\0'))},
+		{"a PNG that ends after its header", PngCutAfter(keyed, "IHDR")},
+		{"a PNG that ends inside its pixels", keyed.substr(0, keyed.size() - 20)},
+		{"a PNG whose pixel chunk runs past the end", PngWithLongChunk(keyed, "IDAT")},
+		{"a PNG whose text chunk runs past the end", PngWithLongChunk(keyed, "tEXt")},
+		{"a PNG whose palette runs past the end", PngWithLongChunk(keyed, "PLTE")},
+		{"a PNG of width 0", PngClaiming(0, 3)},
+		{"a PNG of height 0", PngClaiming(4, 0)},
+		{"a PNG of width 16384", PngClaiming(16384, 1)},
+		{"a PNG of width 2^31", PngClaiming(0x80000000u, 1)},
+		{"a PNG that claims 16383 x 16383 in a few bytes", PngClaiming(16383, 16383)},
+		{"a PNG whose header's CRC is wrong", PngWithBadCrc(keyed, "IHDR")},
+		{"a PNG whose pixel chunk's CRC is wrong", PngWithBadCrc(keyed, "IDAT")},
+		{"a GIF of width 0", Gif(0, 8, 2)},
+		{"a GIF of height 0", Gif(8, 0, 2)},
+		{"a GIF of width 16384", Gif(16384, 1, 2)},
+		{"a GIF of width 40000", Gif(40000, 32, 2)},
+		{"a GIF whose LZW code size is 13", Gif(8, 8, 13)},
+		{"a GIF of 29 bytes that claims 16383 x 32767", Gif(16383, 32767, 2).substr(0, 29)},
+		{"an XPM with fewer rows than its header says", Xpm("\"..##....\",\n")},
+		{"an XPM with shorter rows than its header says", Xpm("\"..\",\n\"..\",\n\"..\",\n\"..\",\n\"..\",\n\"..\",\n\"..\",\n\"..\",\n")},
+		{"a PCX whose left edge lies right of its right edge", Pcx(100, 0)},
+		{"a BMP of bit count 0x8008", Bmp(0x8008)},
+		{"a TGA of 82 bytes that claims 16383 x 32767", Tga(16383, 32767)},
+		{"a TIFF of width 65535", Tiff(65535)},
+		{"a JPEG cut inside its pixels", jpeg.substr(0, jpeg.size() / 2)},
+		{"a JPEG cut after its header", jpeg.substr(0, 200)},
+		{"a JPEG of height 0", jpeg.substr(0, 2) + std::string("\xFF\xC0\x00\x0B\x08\x00\x00\x00\x10\x01\x01\x11\x00", 13)
+			+ jpeg.substr(2)},
+		{"a JPEG that claims 65500 x 65500 in a few bytes", std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\xFF\xDC\xFF\xDC\x01\x01\x11\x00\xFF\xD9", 17)},
+		{"a JPEG that claims 16000 x 16000, cut after its scan header", JpegClaiming(jpeg, 16000, 16000)},
+		{"a progressive JPEG that claims 16000 x 16000, cut after its first scan header",
+			JpegClaiming(JpegBytes(64, 48, 0, true), 16000, 16000)},
+		{"an empty file", ""},
+		{"a text file", "not a picture at all\n"},
+	};
+}

@@ -1,0 +1,355 @@
+#include "platform/PictureFile.h"
+
+#include "gui/SkinManager.h"
+#include "media/MorvalethImage.h"
+#include "media/PictureImage.h"
+#include "platform/FileSystem.h"
+#include "platform/PngFile.h"
+
+#include "support/PictureFiles.h"
+#include "support/TestSupport.h"
+
+#include <SDL/SDL.h>
+#include <guichan/image.hpp>
+#include <nettle/sha2.h>
+#include <png.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// Pixels of a picture file decoded by libpng's simplified reader, which shares nothing of the game's own reading
+// but the inflating: 8-bit RGBA words as the game packs them; empty when it refuses the file.
+std::vector<std::uint32_t> ReferencePixels(const std::string& png)
+{
+	png_image image = {};
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+		return {};
+	image.format = PNG_FORMAT_RGBA;
+	std::vector<std::uint32_t> words(std::size_t(image.width) * image.height);
+	if (!png_image_finish_read(&image, nullptr, words.data(), 0, nullptr))
+		words.clear();
+	return words;
+}
+
+std::vector<std::uint32_t> Words(const TPicturePixels& pixels)
+{
+	return std::vector<std::uint32_t>(pixels.words.get(),
+		pixels.words.get() + std::size_t(pixels.width) * pixels.height);
+}
+
+// The bytes written to the standard error while the object lives.
+class TCapturedStderr
+{
+public:
+	explicit TCapturedStderr(const std::string& path) : m_Path(path), m_Saved(::dup(STDERR_FILENO))
+	{
+		std::fflush(stderr);
+		const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		::dup2(file, STDERR_FILENO);
+		::close(file);
+	}
+	~TCapturedStderr() { Restore(); }
+	std::string Text()
+	{
+		Restore();
+		return ReadFile(m_Path);
+	}
+
+private:
+	void Restore()
+	{
+		if (m_Saved < 0)
+			return;
+		std::fflush(stderr);
+		::dup2(m_Saved, STDERR_FILENO);
+		::close(m_Saved);
+		m_Saved = -1;
+	}
+
+	std::string m_Path;
+	int m_Saved;
+};
+
+// Which of the game's ways into a picture took a file.
+struct TEntryPoints
+{
+	bool script;
+	bool scenario;
+	bool powerMap;
+	bool fieldMap;
+	bool icon;
+	bool skin;
+};
+
+class PictureFile : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		gcn::Image::setImageLoader(&m_Loader);
+		ASSERT_TRUE(CreateDirectories(m_Dir / "System"));
+	}
+	void TearDown() override { gcn::Image::setImageLoader(nullptr); }
+
+	// The path every entry point is given: the skin's own name in the temporary folder.
+	std::string PicturePath() const { return m_Dir / "System/window.png"; }
+
+	// Writes the bytes as the picture and loads them through every entry point, each in a fresh store.
+	TEntryPoints LoadEverywhere(const std::string& bytes)
+	{
+		WriteFile(PicturePath(), bytes);
+		TMorvalethImage store;
+		TEntryPoints took = {};
+		took.script = store.AddMyImage(PicturePath()) >= 0;
+		took.scenario = store.LoadMyImage(PicturePath()) != nullptr;
+		took.powerMap = store.LoadPowerMap(PicturePath());
+		took.fieldMap = store.LoadFieldMapImage(PicturePath());
+		SDL_Surface* icon = LoadWindowIcon(PicturePath());
+		took.icon = icon != nullptr;
+		if (icon)
+			SDL_FreeSurface(icon);
+		TGcnSkinManager skin;
+		took.skin = skin.LoadImage(m_Dir.Path());
+		return took;
+	}
+
+	TTempDir m_Dir;
+	TPictureImageLoader m_Loader;
+};
+
+// The bytes of an RGBA PNG of random pixels, which no compression shrinks: 2 MiB and more.
+std::string NoisePng(const std::string& path, unsigned seed)
+{
+	const int width = 800;
+	const int height = 700;
+	std::mt19937 random(seed);
+	std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
+	for (std::uint8_t& byte : rgba)
+		byte = std::uint8_t(random());
+	return WritePng(path, width, height, 4, rgba.data()) ? ReadFile(path) : std::string();
+}
+
+// PNGs of every colour type and bit depth, plain and interlaced, with and without a transparent colour or entry.
+std::vector<TPngLayout> EveryLayout()
+{
+	std::vector<TPngLayout> layouts;
+	const struct
+	{
+		int colourType;
+		std::vector<int> depths;
+	} kinds[] = {{0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+	for (const auto& kind : kinds)
+		for (int depth : kind.depths)
+			for (int variant = 0; variant < 4; ++variant) {
+				TPngLayout layout;
+				layout.width = 13;
+				layout.height = 7;
+				layout.colourType = kind.colourType;
+				layout.bitDepth = depth;
+				layout.interlaced = variant & 1;
+				layout.transparent = (variant & 2) && !(kind.colourType & 4);
+				layout.text = variant == 3;
+				layouts.push_back(layout);
+			}
+	return layouts;
+}
+}
+
+// Every layout a PNG may have decodes to the pixels an independent reading gives (16-bit samples cut to their high
+// byte, where that reading would convert them), and a JPEG of every kind kept to opaque pixels of its sides.
+TEST_F(PictureFile, PicturesOfEveryLayoutDecodeToTheirPixels)
+{
+	for (const TPngLayout& layout : EveryLayout()) {
+		const std::string png = PngBytes(layout, 5);
+		SCOPED_TRACE(testing::Message() << "colour type " << layout.colourType << ", depth " << layout.bitDepth
+			<< (layout.interlaced ? ", interlaced" : "") << (layout.transparent ? ", transparent" : ""));
+		WriteFile(PicturePath(), png);
+		TPictureFile file;
+		TPicturePixels pixels;
+		ASSERT_TRUE(file.Open(PicturePath(), SURFACE_PICTURE_LIMITS) && file.Decode(pixels));
+		EXPECT_EQ(layout.transparent, pixels.keyed);
+		if (layout.bitDepth < 16) {
+			EXPECT_EQ(ReferencePixels(png), Words(pixels));
+		}
+	}
+	for (bool progressive : {false, true})
+		for (bool grey : {false, true}) {
+			WriteFile(PicturePath(), JpegBytes(21, 9, 3, progressive, grey));
+			TPictureFile file;
+			TPicturePixels pixels;
+			ASSERT_TRUE(file.Open(PicturePath(), SURFACE_PICTURE_LIMITS) && file.Decode(pixels));
+			EXPECT_EQ(std::make_pair(21, 9), std::make_pair(pixels.width, pixels.height));
+			for (std::uint32_t word : Words(pixels))
+				ASSERT_EQ(0xFF000000u, word & 0xFF000000u);
+		}
+}
+
+// A picture made transparent by a key shows its transparent pixels transparent black, as a key always showed, and
+// one of a palette with translucent entries keeps their colours.
+TEST_F(PictureFile, KeyedTransparencyBecomesTransparentBlackInImages)
+{
+	TPngLayout layout;
+	layout.colourType = 3;
+	layout.transparent = true;
+	const struct
+	{
+		const char* what;
+		std::string png;
+		bool keyed;
+	} cases[] = {
+		{"a palette with one transparent entry", PngBytes(layout), true},
+		{"an RGB picture with a transparent colour", PngBytes(TPngLayout{4, 3, 2, 8, false, true, false}), true},
+		{"an RGBA picture", PngBytes(TPngLayout{4, 3, 6, 8, false, false, false}), false},
+	};
+	for (const auto& c : cases) {
+		WriteFile(PicturePath(), c.png);
+		TPictureFile file;
+		TPicturePixels pixels;
+		ASSERT_TRUE(file.Open(PicturePath(), SURFACE_PICTURE_LIMITS) && file.Decode(pixels)) << c.what;
+		EXPECT_EQ(c.keyed, pixels.keyed) << c.what;
+		const std::vector<std::uint32_t> decoded = Words(pixels);
+		std::unique_ptr<gcn::Image> image = ImageOfPixels(pixels);
+		for (int i = 0; i < 12; ++i) {
+			const gcn::Color colour = image->getPixel(i % 4, i / 4);
+			const std::uint32_t packed = colour.r | (colour.g << 8) | (colour.b << 16) | (std::uint32_t(colour.a) << 24);
+			const bool clear = (decoded[i] >> 24) == 0 && c.keyed;
+			const bool magenta = decoded[i] == 0xFFFF00FF;
+			EXPECT_EQ(clear || magenta ? 0u : decoded[i], packed) << c.what << ", pixel " << i;
+		}
+	}
+}
+
+// No damaged file crashes, holds or leaks the game at any of its ways into a picture: each refuses it, with at most
+// one line in the log, nothing on the standard error, and a read of no more than the head of the file.
+TEST_F(PictureFile, DamagedPicturesAreRefusedEverywhereQuietly)
+{
+	TCapturedLog log;
+	for (const TDamagedPicture& damaged : DamagedPictures()) {
+		SCOPED_TRACE(damaged.what);
+		const std::string before = log.Text();
+		TCapturedStderr errors(m_Dir / "stderr.txt");
+		const TEntryPoints took = LoadEverywhere(damaged.bytes);
+		EXPECT_EQ("", errors.Text());
+		EXPECT_FALSE(took.script || took.scenario || took.powerMap || took.fieldMap || took.icon || took.skin);
+		const std::string lines = log.Text().substr(before.size());
+		// The script picture, the scenario picture, the power map and the skin each say so once.
+		EXPECT_EQ(4, CountLines(lines, PicturePath())) << lines;
+	}
+}
+
+// A PNG or a JPEG loads at every way into a picture, the icon only at 32 x 32.
+TEST_F(PictureFile, ValidPicturesLoadEverywhere)
+{
+	const struct
+	{
+		const char* what;
+		std::string bytes;
+		bool icon;
+	} cases[] = {
+		{"a 32 x 32 PNG", PlainPng(32, 32, 0x336699), true},
+		{"a 16-bit interlaced grey PNG", PngBytes(TPngLayout{40, 30, 0, 16, true, true, true}), false},
+		{"a 32 x 32 JPEG", JpegBytes(32, 32), true},
+		{"a progressive grey JPEG", JpegBytes(50, 20, 1, true, true), false},
+	};
+	for (const auto& c : cases) {
+		const TEntryPoints took = LoadEverywhere(c.bytes);
+		EXPECT_TRUE(took.script && took.scenario && took.powerMap && took.fieldMap && took.skin) << c.what;
+		EXPECT_EQ(c.icon, took.icon) << c.what;
+	}
+}
+
+// The digest of a picture covers the very bytes its pixels were decoded from, read once: a file replaced after it
+// was opened still decodes to what was read, and one rewritten in place past its head gives a digest of the
+// bytes read, both head and rest, which decode alike from any file that holds them.
+TEST_F(PictureFile, TheDigestCoversTheBytesDecodedWhateverTheFileBecomes)
+{
+	const std::string first = PlainPng(20, 10, 0xFF0000);
+	const std::string second = PlainPng(30, 40, 0x00FF00);
+	const std::string path = m_Dir / "a.png";
+	WriteFile(path, first);
+	TPictureFile whole;
+	ASSERT_TRUE(whole.Open(path, SURFACE_PICTURE_LIMITS, true));
+	WriteFile(path, second);
+	TPicturePixels pixels;
+	ASSERT_TRUE(whole.Decode(pixels));
+	EXPECT_EQ(std::make_pair(20, 10), std::make_pair(pixels.width, pixels.height));
+	std::uint8_t sum[SHA256_DIGEST_SIZE];
+	sha256_ctx context;
+	sha256_init(&context);
+	sha256_update(&context, first.size(), reinterpret_cast<const std::uint8_t*>(first.data()));
+	sha256_digest(&context, sizeof sum, sum);
+	EXPECT_EQ(std::string(reinterpret_cast<const char*>(sum), sizeof sum), whole.Digest());
+
+	// A picture of noise, whose file runs past the head, rewritten in place once its head is read.
+	const std::string large = NoisePng(m_Dir / "noise1.png", 1);
+	const std::string other = NoisePng(m_Dir / "noise2.png", 2);
+	ASSERT_GT(large.size(), std::size_t(2) << 20);
+	WriteFile(path, large);
+	TPictureFile longer;
+	ASSERT_TRUE(longer.Open(path, SURFACE_PICTURE_LIMITS, true));
+	ASSERT_FALSE(longer.IsWhole());
+	{
+		std::FILE* file = std::fopen(path.c_str(), "r+b");
+		ASSERT_NE(nullptr, file);
+		std::fwrite(other.data(), 1, other.size(), file);
+		std::fclose(file);
+	}
+	TPicturePixels mixed;
+	const bool decoded = longer.Decode(mixed);
+	const std::string digest = longer.Digest();
+	const std::string read = large.substr(0, std::size_t(1) << 20) + other.substr(std::size_t(1) << 20);
+	WriteFile(m_Dir / "read.png", read);
+	TPictureFile again;
+	TPicturePixels same;
+	ASSERT_TRUE(again.Open(m_Dir / "read.png", SURFACE_PICTURE_LIMITS, true));
+	EXPECT_EQ(decoded, again.Decode(same));
+	EXPECT_EQ(digest, again.Digest());
+	if (decoded) {
+		EXPECT_EQ(Words(mixed), Words(same));
+	}
+}
+
+// A script picture whose file is swapped for another while scripts load it is never kept under the other's
+// bytes: in store after store, the two pictures loaded afterwards from files of their own come out as themselves.
+TEST_F(PictureFile, AScriptPictureSwappedWhileItLoadsIsKnownByTheBytesItWasDecodedFrom)
+{
+	const std::string first = m_Dir / "first.png";
+	const std::string second = m_Dir / "second.png";
+	WriteFile(first, PlainPng(10, 20, 0xFF0000));
+	WriteFile(second, PlainPng(30, 40, 0x0000FF));
+	const std::string swapped = m_Dir / "swapped.png";
+	const std::string staging = m_Dir / "staging.png";
+	std::atomic<bool> stop(false);
+	std::thread writer([&] {
+		for (int turn = 0; !stop; ++turn) {
+			::unlink(staging.c_str());
+			if (::link((turn % 2 ? second : first).c_str(), staging.c_str()) == 0)
+				::rename(staging.c_str(), swapped.c_str());
+		}
+	});
+	int wrong = 0;
+	for (int round = 0; round < 400; ++round) {
+		TMorvalethImage store;
+		// A fresh store knows neither the name nor any picture yet.
+		store.AddMyImage(swapped);
+		for (const std::string& path : {first, second}) {
+			int width = 0;
+			int height = 0;
+			store.GetMyImageSize(store.AddMyImage(path), width, height);
+			wrong += width != (path == first ? 10 : 30);
+		}
+	}
+	stop = true;
+	writer.join();
+	EXPECT_EQ(0, wrong);
+}
