@@ -309,10 +309,11 @@ int TMorvalethImage::FindOrLoadMyImage(const std::string& path, bool* pastBound)
 	int index = -1;
 	if (file.IsWhole() && (index = IndexOf(m_MyImageByDigest, digest = file.Digest())) >= 0)
 		return index;
-	// A picture past the bound is refused undecoded, unless it may be one loaded before from a longer file.
-	const std::uint64_t bytes = MyImageBytes(file.Width(), file.Height());
-	if ((file.IsWhole() || bytes > SCRIPT_IMAGE_TEXTURE_BYTES) && !FitsMyImageBound(bytes, pastBound))
-		return -1;
+	// A picture past the bound is refused undecoded, unless it may be one loaded before: a longer file's bytes are
+	// known only once it is decoded, and a picture of its sides was loaded.
+	if (!FitsMyImageBound(MyImageBytes(file.Width(), file.Height()))
+		&& (file.IsWhole() || !HasMyImageOfSides(file.Width(), file.Height())))
+		return RefusePastBound(pastBound);
 	TPicturePixels pixels;
 	if (!file.Decode(pixels)) {
 		ReportUnloadable(path);
@@ -331,19 +332,30 @@ void TMorvalethImage::ReportUnloadable(const std::string& path)
 	LOG_ERROR("Failed to load image %s", path);
 }
 
-bool TMorvalethImage::FitsMyImageBound(std::uint64_t bytes, bool* pastBound) const
+bool TMorvalethImage::FitsMyImageBound(std::uint64_t bytes) const
 {
-	if (bytes <= SCRIPT_IMAGE_TEXTURE_BYTES - m_MyImageTextureBytes)
-		return true;
+	return bytes <= SCRIPT_IMAGE_TEXTURE_BYTES - m_MyImageTextureBytes;
+}
+
+bool TMorvalethImage::HasMyImageOfSides(int width, int height) const
+{
+	return std::any_of(m_MyImages.begin(), m_MyImages.end(),
+		[=](const gcn::Image* image) { return image->getWidth() == width && image->getHeight() == height; });
+}
+
+int TMorvalethImage::RefusePastBound(bool* pastBound)
+{
 	if (pastBound)
 		*pastBound = true;
-	return false;
+	return -1;
 }
 
 int TMorvalethImage::KeepMyImage(std::unique_ptr<gcn::Image> image, bool* pastBound)
 {
 	const std::uint64_t bytes = MyImageBytes(image->getWidth(), image->getHeight());
-	if (!FitsMyImageBound(bytes, pastBound) || !UploadImage(*image))
+	if (!FitsMyImageBound(bytes))
+		return RefusePastBound(pastBound);
+	if (!UploadImage(*image))
 		return -1;
 	m_MyImageTextureBytes += bytes;
 	m_OwnedImages.push_back(image.get());

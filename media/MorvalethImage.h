@@ -153,9 +153,12 @@ private:
 	int FindOrLoadMyImage(const std::string& path, bool* pastBound);
 	/// Logs the Error of a picture that cannot be loaded.
 	void ReportUnloadable(const std::string& path);
-	/// True when a script image counting these bytes fits within what is left of the bound; else pastBound is set,
-	/// when given.
-	bool FitsMyImageBound(std::uint64_t bytes, bool* pastBound) const;
+	/// True when a script image counting these bytes fits within what is left of the bound.
+	bool FitsMyImageBound(std::uint64_t bytes) const;
+	/// True when a script image of the sides was loaded.
+	bool HasMyImageOfSides(int width, int height) const;
+	/// Sets pastBound, when given; -1.
+	static int RefusePastBound(bool* pastBound);
 	/// Makes a decoded picture a script image under a new index when it fits within the script images' bound; -1,
 	/// with pastBound set when given, when it does not, and -1 when it cannot be made a texture.
 	int KeepMyImage(std::unique_ptr<gcn::Image> image, bool* pastBound);

@@ -587,6 +587,17 @@ TEST_F(ImageStore, ScriptImagesStopAtTheirBoundInTextureBytes)
 	EXPECT_EQ(0, store.AddMyImage(m_Dir / "copy", &pastBound));
 	EXPECT_EQ(fit - 1, store.AddMyImage(m_Dir / ("p" + std::to_string(fit - 1)), &pastBound));
 	EXPECT_FALSE(pastBound);
+	// A file longer than a usual picture is known only once decoded: past the bound it is decoded only when a
+	// picture of its sides was loaded (and then refused, as these bytes differ from any loaded), else refused after
+	// its head.
+	for (const auto& sides : {std::make_pair(513, 257), std::make_pair(600, 300)}) {
+		const std::string name = Image("long", sides.first, sides.second, 0xABCDEF);
+		ASSERT_EQ(0, ::truncate(name.c_str(), off_t(3) << 20));
+		const long long before = BytesRead();
+		EXPECT_EQ(-1, store.AddMyImage(name, &pastBound));
+		EXPECT_TRUE(pastBound);
+		EXPECT_EQ(sides.first == 513, BytesRead() - before > (off_t(3) << 19)) << sides.first;
+	}
 }
 
 // The names kept of script images stop at SCRIPT_IMAGE_NAME_BYTES: a name kept gives its picture without a look at
