@@ -18,6 +18,8 @@ const int WIDTH_MARGIN = 4;
 // Texts start 2 pixels below their row's line and 2 pixels inside their column.
 const int TEXT_TOP = 2;
 const int TEXT_INSET = 2;
+// Width of a grid line: a cell's inside starts this far right of its left line and below its top line.
+const int LINE_WIDTH = 1;
 const gcn::Color WHITE(255, 255, 255, 255);
 }
 
@@ -184,13 +186,19 @@ void TGcnGrid::draw(gcn::Graphics* graphics)
 void TGcnGrid::DrawColumnTexts(gcn::Graphics* graphics, TGcnCharDrawer* drawer, int column, int x)
 {
 	const int width = m_Model->GetColumnWidth(column);
+	const int rowHeight = m_Model->GetRowHeight();
 	const bool rightAligned = m_Model->IsNumberColumn(column);
-	for (int r = 0, y = TEXT_TOP; r < m_Model->GetRowCount(); ++r, y += m_Model->GetRowHeight()) {
+	for (int r = 0, top = 0; r < m_Model->GetRowCount(); ++r, top += rowHeight) {
 		const std::string& text = m_Model->GetCellText(column, r);
 		// Each byte counts half a glyph, so a double-byte character counts a whole one.
 		const int textX = rightAligned && r > 0
-			? x + width - drawer->m_GlyphWidth * static_cast<int>(text.size()) / 2 - TEXT_INSET
-			: x + TEXT_INSET;
-		drawer->DrawString(graphics, textX, y, text.c_str(), WHITE);
+			? width - drawer->m_GlyphWidth * static_cast<int>(text.size()) / 2 - TEXT_INSET
+			: TEXT_INSET;
+		// Clipped to the inside of its cell's lines, so that a text too long for its cell stops at the next
+		// line instead of running under the next cells' texts.
+		graphics->pushClipArea(gcn::Rectangle(x + LINE_WIDTH, top + LINE_WIDTH, width - LINE_WIDTH,
+			rowHeight - LINE_WIDTH));
+		drawer->DrawString(graphics, textX - LINE_WIDTH, TEXT_TOP - LINE_WIDTH, text.c_str(), WHITE);
+		graphics->popClipArea();
 	}
 }

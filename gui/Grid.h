@@ -96,7 +96,7 @@ public:
 	virtual void mousePressed(gcn::MouseEvent& mouseEvent);
 
 private:
-	/// Draws one column's texts with its left edge at x.
+	/// Draws one column's texts with its left line at x, each cut at its cell's lines.
 	void DrawColumnTexts(gcn::Graphics* graphics, TGcnCharDrawer* drawer, int column, int x);
 
 	TGcnGridModel* m_Model;

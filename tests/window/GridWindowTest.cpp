@@ -6,6 +6,7 @@
 #include "gui/HintPane.h"
 #include "gui/ImagePane.h"
 #include "gui/SkinManager.h"
+#include "media/CharDrawer.h"
 #include "model/MorvalethData.h"
 #include "model/MorvalethGame.h"
 #include "support/GuiScreen.h"
@@ -73,6 +74,38 @@ protected:
 	{
 		const gcn::Rectangle area = TGuiScreen::ScreenArea(widget);
 		return m_Screen->CountPixels(gcn::Rectangle(area.x + x - 1, area.y + y, 3, height), IsWhite);
+	}
+
+	/// The drawn pixels of a rectangle of a widget, row by row.
+	std::vector<gcn::Color> PixelsIn(const gcn::Widget& widget, const gcn::Rectangle& part) const
+	{
+		const gcn::Rectangle area = TGuiScreen::ScreenArea(widget);
+		std::vector<gcn::Color> pixels;
+		for (int y = area.y + part.y; y < area.y + part.y + part.height; ++y)
+			for (int x = area.x + part.x; x < area.x + part.x + part.width; ++x)
+				pixels.push_back(m_Screen->Pixel(x, y));
+		return pixels;
+	}
+
+	/// Whether the widget shows a one-byte character of the grid's font whole, in white on the dark pane, with its
+	/// cell's top-left corner at (x, y): every pixel is white where the glyph has ink and dark elsewhere.
+	bool ShowsGlyph(const gcn::Widget& widget, int x, int y, char character) const
+	{
+		const TGcnCharDrawer* drawer = g_GuiContext.GetCharDrawer(12);
+		const int glyphWidth = drawer->m_GlyphWidth / 2;
+		const char text[] = { character, 0 };
+		int width = 0;
+		int height = 0;
+		const std::vector<TPackedColor> ink = drawer->RenderTextPixels(text, 1, 0, 1, 0, 0, 0, width, height);
+		const std::vector<gcn::Color> shown = PixelsIn(widget, gcn::Rectangle(x, y, glyphWidth, height));
+		bool inked = false;
+		for (std::size_t i = 0; i < shown.size(); ++i) {
+			const bool isInk = ink[i / glyphWidth * width + i % glyphWidth] != 0;
+			if (isInk ? !IsWhite(shown[i]) : !IsDark(shown[i]))
+				return false;
+			inked = inked || isInk;
+		}
+		return inked;
 	}
 
 	std::unique_ptr<TGuiScreen> m_Screen;
@@ -148,6 +181,65 @@ TEST_P(GameScreen, EachTableOpensCentredUnderItsCloseButtonAndSortsOnAClick)
 		m_Screen->ClickOn(window.m_CloseButton);
 		EXPECT_EQ(1, closes.m_Count) << "the close button's action goes to its listener";
 		m_Screen->Top().remove(&window);
+	}
+}
+
+// An area's name stands in a column of each table: the area's own in the area table, the home area's in the
+// master table, the hero's area in the hero table. There, a name that runs far past its 256-pixel column is cut at
+// the column's line: its row right of that line shows what it shows beside a name that just fits, and the name
+// that fits keeps its glyphs whole up to its last one.
+TEST_P(GameScreen, ANameTooLongForItsCellIsCutAtTheCellsLine)
+{
+	TMorvalethGame& game = *g_GameMaster.m_Game;
+	std::string& name = game.GetArea(game.GetMasterArea(game.GetCurrentMaster())).Name;
+	// 42 glyphs of 6 pixels fill the widest column but its margins.
+	const std::string fits(42, 'H');
+	const std::string tooLong(400, 'H');
+	TAreaGridWindow areas;
+	TMasterGridWindow masters;
+	THeroGridWindow heroes;
+	const struct
+	{
+		TGcnGridWindow* window;
+		const TGcnGridModel* model;
+		int column;
+	} tables[] = { { &areas, &areas.m_Model, 0 }, { &masters, &masters.m_Model, 1 }, { &heroes, &heroes.m_Model, 1 } };
+	for (const auto& table : tables) {
+		const TGcnGridModel& model = *table.model;
+		SCOPED_TRACE(model.GetCellText(0, 0));
+		m_Screen->Top().add(table.window);
+		std::vector<gcn::Color> cell[2];
+		std::vector<gcn::Color> rest[2];
+		for (int isLong = 0; isLong < 2; ++isLong) {
+			name = isLong ? tooLong : fits;
+			table.window->Open();
+			int row = 1;
+			while (row < model.GetRowCount() && model.GetCellText(table.column, row) != name)
+				++row;
+			EXPECT_EQ(256, model.GetColumnWidth(table.column));
+			if (row == model.GetRowCount()) {
+				ADD_FAILURE() << "no row names the area";
+				break;
+			}
+			table.window->m_ScrollArea.setVerticalScrollAmount(14 * row);
+			m_Screen->Frame();
+			m_Screen->Screenshot(FormatText("grid_cut_%d_%d", int(&table - tables), isLong) + Suffix());
+			int left = 0;
+			for (int c = 0; c < table.column; ++c)
+				left += model.GetColumnWidth(c);
+			const int top = 14 * row;
+			cell[isLong] = PixelsIn(table.window->m_Grid, gcn::Rectangle(left, top, 2 + 6 * 42, 15));
+			rest[isLong] = PixelsIn(table.window->m_Grid,
+				gcn::Rectangle(left + 256, top, model.GetTotalWidth() - left - 256, 15));
+			if (!isLong) {
+				for (int glyph : { 0, 41 })
+					EXPECT_TRUE(ShowsGlyph(table.window->m_Grid, left + 2 + 6 * glyph, top + 2, 'H'))
+						<< "glyph " << glyph << " of the name that fits";
+			}
+		}
+		EXPECT_TRUE(cell[0] == cell[1]) << "the long name starts as the one that fits";
+		EXPECT_TRUE(rest[0] == rest[1]) << "the cells right of the long name show only their own texts";
+		m_Screen->Top().remove(table.window);
 	}
 }
 
