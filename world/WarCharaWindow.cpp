@@ -285,16 +285,22 @@ void TWarCharaWindow::draw(gcn::Graphics* graphics)
 	TGcnWindow::draw(graphics);
 	graphics->setFont(getFont());
 	graphics->setColor(WHITE);
-	const gcn::Rectangle children = getChildrenArea();
 	if (m_Game && m_Army.GetSource() >= 0)
-		DrawBoldText(graphics, m_Game->GetArea(m_Army.GetSource()).Name, children.x + m_SourcePane.getX(),
-			children.y + TEXT_INDENT);
+		DrawPaneLabel(graphics, m_SourcePane, m_Game->GetArea(m_Army.GetSource()).Name);
 	if (m_Game && m_Army.GetTarget() >= 0)
-		DrawBoldText(graphics, FormatText("攻撃軍（%sへ）", m_Game->GetArea(m_Army.GetTarget()).Name),
-			children.x + m_ArmyPane.getX(), children.y + TEXT_INDENT);
+		DrawPaneLabel(graphics, m_ArmyPane, FormatText("攻撃軍（%sへ）", m_Game->GetArea(m_Army.GetTarget()).Name));
 	DrawBoldText(graphics, "戦争", 4, 2);
 	DrawBoldText(graphics, FormatText("出撃可能残数 %2d", m_Army.GetRemaining()), m_ArmyPane.getX(),
 		m_CancelButton.getY() + static_cast<int>(getTitleBarHeight()) - TITLE_HEIGHT);
+}
+
+void TWarCharaWindow::DrawPaneLabel(gcn::Graphics* graphics, const gcn::Widget& pane, const std::string& text)
+{
+	// Cut at the pane's sides, so that a long area name stops short of the label beside it.
+	const gcn::Rectangle children = getChildrenArea();
+	graphics->pushClipArea(gcn::Rectangle(children.x + pane.getX(), children.y, pane.getWidth(), pane.getY()));
+	DrawBoldText(graphics, text, 0, TEXT_INDENT);
+	graphics->popClipArea();
 }
 
 void TWarCharaWindow::action(const gcn::ActionEvent& actionEvent)

@@ -5,6 +5,7 @@
 #include "gui/GcnWindow.h"
 #include "gui/MouseHandler.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 #include <guichan/actionlistener.hpp>
@@ -146,8 +147,8 @@ public:
 	/// Empties both panes and hides the window.
 	void Close();
 
-	/// The frame with "戦争", the source area's name above the left pane, "攻撃軍（<target>へ）" above the army
-	/// and, above the buttons, how many more may join.
+	/// The frame with "戦争", the source area's name above the left pane, "攻撃軍（<target>へ）" above the army,
+	/// each cut at its pane's sides, and, above the buttons, how many more may join.
 	virtual void draw(gcn::Graphics* graphics);
 	/// "全て右へ" and "全て左へ".
 	virtual void action(const gcn::ActionEvent& actionEvent);
@@ -169,6 +170,8 @@ public:
 private:
 	/// Gives the left pane the source area's characters with their choice flags; nothing without a source.
 	void RefreshSourcePane();
+	/// Draws a text in bold above the pane, cut at the pane's sides.
+	void DrawPaneLabel(gcn::Graphics* graphics, const gcn::Widget& pane, const std::string& text);
 	/// Places the panes and skins them, the buttons and the window; once, at the first Setup.
 	void Layout();
 	/// Buttons below the taller pane, the window sized to them, "確定" usable with an army.

@@ -431,6 +431,50 @@ TEST_P(WorldWindowTest, APlayerPlaysATurnThroughTheWindowsAndTheComputerMastersF
 	ExpectOnScreen(masterWindow, "master window of the next turn");
 }
 
+// The war window names the source area above its list and the target in the label above the army, each in the
+// 20 pixels above its pane. A long name is cut at its pane's sides: the source's stops short of the army's label,
+// the target's short of the window's edge, which keep their pixels, while the name's own pane shows more of it.
+TEST_P(WorldWindowTest, TheWarWindowCutsEachAreaNameAtItsPane)
+{
+	ASSERT_TRUE(RunUntilPlayerIdle()) << "status " << Status();
+	m_Screen->ClickOn(View().GetMasterWindow()->m_OpePane.m_WarButton);
+	ClickArea("A06");
+	ASSERT_EQ(WORLD_WAR_OPEN, Status());
+	TWarCharaWindow& war = *View().GetWarWindow();
+	ClickArea("A02");
+	const gcn::Rectangle window = TGuiScreen::ScreenArea(war);
+	const gcn::Rectangle source = TGuiScreen::ScreenArea(war.m_SourcePane);
+	const gcn::Rectangle army = TGuiScreen::ScreenArea(war.m_ArmyPane);
+	const int right = army.x + army.width;
+	const gcn::Rectangle sourceBand(source.x, source.y - 20, source.width, 20);
+	const gcn::Rectangle armyBand(army.x, army.y - 20, army.width, 20);
+	const gcn::Rectangle marginBand(right, army.y - 20, window.x + window.width - right, 20);
+	// The area whose name grows, the band of its own text, and the band beside it that keeps its pixels.
+	const struct
+	{
+		const char* area;
+		gcn::Rectangle own;
+		gcn::Rectangle beside;
+	} cases[] = { { "A02", sourceBand, armyBand }, { "A06", armyBand, marginBand } };
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.area);
+		std::string& name = Game().GetArea(Area(c.area)).Name;
+		const std::string shortName = name;
+		std::vector<gcn::Color> own[2];
+		std::vector<gcn::Color> beside[2];
+		for (int isLong = 0; isLong < 2; ++isLong) {
+			name = isLong ? shortName + std::string(80, 'W') : shortName;
+			m_Screen->Frame();
+			m_Screen->Screenshot(FormatText("war_cut_%s_%d", c.area, isLong) + Suffix());
+			own[isLong] = CornerPixels(c.own);
+			beside[isLong] = CornerPixels(c.beside);
+		}
+		EXPECT_FALSE(own[0] == own[1]) << "the long name fills more of its own pane's width";
+		EXPECT_TRUE(beside[0] == beside[1]) << "nothing of the long name shows beside its pane";
+		name = shortName;
+	}
+}
+
 // The player's battle leaves no short status behind. Its placement leaves the pointer at the left of the
 // screen; when the world comes back, the area window's chips come up under that still pointer, and the
 // short status waits for the pointer to move before it shows the character under it.
