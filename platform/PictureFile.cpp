@@ -157,17 +157,17 @@ bool TPictureFile::Open(const std::string& path, const TPictureLimits& limits, b
 
 bool TPictureFile::ReadHead(std::size_t limit)
 {
-	std::size_t size = m_Head.size();
-	m_Head.resize(limit);
-	while (size < limit) {
-		const std::size_t got = std::fread(&m_Head[size], 1, limit - size, m_File);
-		size += got;
-		if (got == 0)
+	// Read a buffer at a time, so that the head takes what the file holds, not the limit.
+	char buffer[65536];
+	while (m_Head.size() < limit) {
+		const std::size_t wanted = std::min(sizeof buffer, limit - m_Head.size());
+		const std::size_t got = std::fread(buffer, 1, wanted, m_File);
+		m_Head.append(buffer, got);
+		if (got < wanted)
 			break;
 	}
-	m_Head.resize(size);
-	m_FileBytes = size;
-	m_Whole = size < limit;
+	m_FileBytes = m_Head.size();
+	m_Whole = m_Head.size() < limit;
 	return !std::ferror(m_File);
 }
 
