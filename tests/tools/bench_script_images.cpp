@@ -3,27 +3,36 @@
 // a path already loaded (among a hundred) and of a new name (a hard link) of a picture already loaded; the CPU
 // time of refusing names that hold no picture (a 200 MB file, a 16 GB sparse file, /proc/self/pagemap); what
 // 20,000 different 1 x 1 pictures really take, and with them how many 640 x 480 pictures fit under the bound;
-// and the memory that 100,000 spellings of one picture's name take.
+// the memory that 100,000 spellings of one picture's name take; for every damaged file of the pictures' tests, and
+// a small valid PNG, the CPU time of one load as a script picture and at worst through every way into a picture,
+// with how far the peak memory rose; and for a few of them what 1,000 more loads under new names keep.
 // Usage: bench_script_images [pictures]; needs an X display.
 
 #include "app/GameMaster.h"
 #include "app/Logger.h"
 #include "media/MorvalethImage.h"
+#include "media/PictureImage.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
 #include "script/LuaManager.h"
 #include "script/ScriptAPI.h"
+#include "support/PictureFiles.h"
 #include "support/SampleGuiWindow.h"
 #include "support/RunTimes.h"
 
+#include <SDL/SDL.h>
 #include <boost/make_shared.hpp>
 #include <malloc.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -36,6 +45,17 @@ const int NewPictures = 100;
 const int TinyPictures = 20000;
 const int Spellings = 100000;
 const int RefusalTries = 5;
+const int MoreLoads = 1000;
+// Goals of a damaged file: one load through any way into a picture, the peak memory's rise over the loads through
+// every way, and what 1,000 more loads under new names keep.
+const double DamagedLoadGoalMs = 50;
+const double DamagedPeakGoalMegabytes = 100;
+const double MoreLoadsGoalMegabytes = 4;
+// The damaged files loaded 1,000 more times: a cut PNG, a PNG of huge sides, a GIF and a cut JPEG.
+const char* const RepeatedDamaged[] = {"a PNG that ends inside its pixels",
+	"a PNG that claims 16383 x 16383 in a few bytes", "a GIF of 29 bytes that claims 16383 x 32767",
+	"a JPEG cut inside its pixels"};
+const char* const ValidPicture = "a valid 32 x 32 PNG";
 
 std::string PictureName(int i)
 {
@@ -162,6 +182,17 @@ bool MeasureTinyPictures(const std::string& folder, int pictures)
 	return fitted < pictures;
 }
 
+// The i-th spelling of a name in the folder: i % 500 "./" steps, then i / 500 "x/../" steps (the folder holds "x").
+std::string SpelledPath(const std::string& folder, int i, const std::string& name)
+{
+	std::string steps;
+	for (int dot = 0; dot < i % 500; ++dot)
+		steps += "./";
+	for (int up = 0; up < i / 500; ++up)
+		steps += "x/../";
+	return folder + "/" + steps + name;
+}
+
 // The memory that spellings of one picture's name take: "./" and "x/../" steps of up to 2.5 KB together.
 bool MeasureSpellings(const std::string& folder)
 {
@@ -169,18 +200,9 @@ bool MeasureSpellings(const std::string& folder)
 		return false;
 	TMorvalethImage store;
 	const long before = MallocKilobytes();
-	std::string dots;
-	std::string ups;
-	for (int i = 0; i < Spellings; ++i) {
-		dots = std::string(2 * (i % 500), '.');
-		for (std::size_t c = 1; c < dots.size(); c += 2)
-			dots[c] = '/';
-		ups.clear();
-		for (int up = 0; up < i / 500; ++up)
-			ups += "x/../";
-		if (store.AddMyImage(folder + "/" + dots + ups + PictureName(0)) != 0)
+	for (int i = 0; i < Spellings; ++i)
+		if (store.AddMyImage(SpelledPath(folder, i, PictureName(0))) != 0)
 			return false;
-	}
 	std::printf("%d spellings of one picture's name take %ld MB\n", Spellings,
 		(MallocKilobytes() - before) / 1024);
 	return true;
@@ -200,6 +222,153 @@ bool TimeLoads(const char* label, int runs, const std::function<std::string(int)
 			return false;
 		}
 	std::printf("%-45s %10.3f us a load over %d loads\n", label, MillisecondsSince(start) * 1000 / runs, runs);
+	return true;
+}
+
+// A way of the game into a picture: its name, and a load of a path through it into a store, true when it took it.
+struct TPictureWay
+{
+	const char* name;
+	std::function<bool(TMorvalethImage&, const std::string&)> load;
+};
+
+const std::vector<TPictureWay>& PictureWays()
+{
+	static const std::vector<TPictureWay> ways = {
+		{"script picture", [](TMorvalethImage& store, const std::string& path) { return store.AddMyImage(path) >= 0; }},
+		{"scenario picture",
+			[](TMorvalethImage& store, const std::string& path) { return store.LoadMyImage(path) != nullptr; }},
+		{"power map", [](TMorvalethImage& store, const std::string& path) { return store.LoadPowerMap(path); }},
+		{"field map", [](TMorvalethImage& store, const std::string& path) { return store.LoadFieldMapImage(path); }},
+		{"window icon",
+			[](TMorvalethImage&, const std::string& path) {
+				SDL_Surface* icon = LoadWindowIcon(path);
+				SDL_FreeSurface(icon);
+				return icon != nullptr;
+			}},
+	};
+	return ways;
+}
+
+// What one load of a file through every way into a picture cost.
+struct TEveryWayCost
+{
+	double scriptMs = 0;
+	double worstMs = 0;
+	const char* worstWay = "";
+	double peakMegabytes = 0;
+	int ways = 0;
+	int took = 0;
+};
+
+// Loads the file once through every way into the store, each timed in CPU, the peak memory started again from
+// the memory in use before (what malloc freed before given back first, so that the loads' own needs show).
+bool LoadEveryWay(TMorvalethImage& store, const std::string& path, TEveryWayCost& cost)
+{
+	malloc_trim(0);
+	if (!ResetPeakMemory()) {
+		std::fprintf(stderr, "the peak memory cannot be started again here\n");
+		return false;
+	}
+	const long before = StatusKilobytes("VmRSS");
+	for (const TPictureWay& way : PictureWays()) {
+		const double start = ProcessCpuMilliseconds();
+		cost.took += way.load(store, path) ? 1 : 0;
+		const double ms = ProcessCpuMilliseconds() - start;
+		if (cost.ways++ == 0)
+			cost.scriptMs = ms;
+		if (ms >= cost.worstMs) {
+			cost.worstMs = ms;
+			cost.worstWay = way.name;
+		}
+	}
+	cost.peakMegabytes = (StatusKilobytes("VmHWM") - before) / 1024.0;
+	return true;
+}
+
+const char* GoalText(bool met)
+{
+	return met ? "met" : "missed";
+}
+
+// Prints a file's row: its cost through every way against the goals.
+void PrintEveryWayCost(int width, const char* what, const TEveryWayCost& cost)
+{
+	const bool met = cost.worstMs < DamagedLoadGoalMs && cost.peakMegabytes < DamagedPeakGoalMegabytes;
+	std::printf("%-*s %8.3f ms of CPU as a script picture, %8.3f ms at worst (%s), peak memory +%6.1f MB, taken by "
+		"%d of %d ways (goal %.0f ms, %.0f MB: %s)\n", width, what, cost.scriptMs, cost.worstMs, cost.worstWay,
+		cost.peakMegabytes, cost.took, cost.ways, DamagedLoadGoalMs, DamagedPeakGoalMegabytes, GoalText(met));
+}
+
+// Loads the file, found at the name in the folder, as a script picture into a new store, then 1,000 more times,
+// each under a new spelling of its name so that no name kept answers; prints what they keep of the memory malloc
+// gives.
+void MeasureMoreLoads(int width, const char* what, const std::string& folder, const std::string& name)
+{
+	TMorvalethImage store;
+	const int first = store.AddMyImage(folder + "/" + name);
+	int same = 0;
+	const long before = MallocKilobytes();
+	const double start = ProcessCpuMilliseconds();
+	for (int i = 1; i <= MoreLoads; ++i)
+		same += store.AddMyImage(SpelledPath(folder, i, name)) == first ? 1 : 0;
+	const double cpu = ProcessCpuMilliseconds() - start;
+	const double megabytes = (MallocKilobytes() - before) / 1024.0;
+	std::printf("%-*s %8.3f MB more in use after %d more loads, %8.3f ms of CPU a load, %d gave what the first did "
+		"(goal %.0f MB: %s)\n", width, what, megabytes, MoreLoads, cpu / MoreLoads, same, MoreLoadsGoalMegabytes,
+		GoalText(megabytes < MoreLoadsGoalMegabytes));
+}
+
+bool IsRepeated(const std::string& what)
+{
+	return what == ValidPicture
+		|| std::find(std::begin(RepeatedDamaged), std::end(RepeatedDamaged), what) != std::end(RepeatedDamaged);
+}
+
+// The files measured: every damaged file of the pictures' tests, then a small valid PNG.
+std::vector<TDamagedPicture> MeasuredFiles()
+{
+	std::vector<TDamagedPicture> files = DamagedPictures();
+	files.push_back({ValidPicture, PlainPng(32, 32, 0x336699)});
+	return files;
+}
+
+// The width of the rows' labels: the longest of the files' descriptions.
+int LabelWidth(const std::vector<TDamagedPicture>& files)
+{
+	std::size_t width = 0;
+	for (const TDamagedPicture& file : files)
+		width = std::max(width, std::strlen(file.what));
+	return int(width);
+}
+
+// Every file, written into the folder under a name of its own, loaded once through every way into a picture, each
+// in a new store; then the files to repeat loaded 1,000 more times as script pictures.
+bool MeasureDamagedPictures(const std::string& folder)
+{
+	const std::vector<TDamagedPicture> files = MeasuredFiles();
+	const int width = LabelWidth(files);
+	if (!CreateDirectories(folder + "/x"))
+		return false;
+	std::printf("Each file loaded once through every way into a picture:\n");
+	std::vector<std::pair<const char*, std::string>> repeated;
+	for (std::size_t i = 0; i < files.size(); ++i) {
+		const std::string name = "file" + std::to_string(i) + ".png";
+		WriteFile(folder + "/" + name, files[i].bytes);
+		TMorvalethImage store;
+		TEveryWayCost cost;
+		if (!LoadEveryWay(store, folder + "/" + name, cost))
+			return false;
+		PrintEveryWayCost(width, files[i].what, cost);
+		if (IsRepeated(files[i].what))
+			repeated.emplace_back(files[i].what, name);
+	}
+	std::printf("Files loaded 1,000 more times as a script picture, under new names:\n");
+	for (const std::pair<const char*, std::string>& file : repeated)
+		MeasureMoreLoads(width, file.first, folder, file.second);
+	if (repeated.size() != std::size(RepeatedDamaged) + 1)
+		std::printf("%zu of the damaged files to repeat are missing from the damaged files\n",
+			std::size(RepeatedDamaged) + 1 - repeated.size());
 	return true;
 }
 }
@@ -233,7 +402,7 @@ int main(int argc, char** argv)
 			[&](int i) { return folder + "/link" + std::to_string(i) + ".png"; })
 		&& TimeFileRefusals(folder) && MeasureTinyPictures(folder, pictures) && MeasureSpellings(folder)
 		// A /proc file reports size 0 and reads on for hundreds of gigabytes.
-		&& TimeRefusal("/proc/self/pagemap", "/proc/self/pagemap");
+		&& TimeRefusal("/proc/self/pagemap", "/proc/self/pagemap") && MeasureDamagedPictures(folder);
 	g_GameMaster.m_Data.reset();
 	g_GameMaster.m_Image.reset();
 	g_GameMaster.m_Game.reset();
