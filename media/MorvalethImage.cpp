@@ -170,7 +170,7 @@ std::unique_ptr<gcn::Image> TMorvalethImage::DecodeMyImage(const std::string& pa
 {
 	std::unique_ptr<gcn::Image> image = DecodeImage(path);
 	if (!image)
-		ReportUnloadable(path);
+		RefuseUnloadable(path);
 	return image;
 }
 
@@ -299,10 +299,8 @@ int TMorvalethImage::FindOrLoadMyImage(const std::string& path, bool* pastBound)
 	// The bytes known are the very bytes decoded, from one read of the file, so that a file replaced meanwhile never
 	// leaves one picture under another's bytes.
 	TPictureFile file;
-	if (!file.Open(path, TextureLimits(), true)) {
-		ReportUnloadable(path);
-		return -1;
-	}
+	if (!file.Open(path, TextureLimits(), true))
+		return RefuseUnloadable(path);
 	// A usual picture's file is read whole before it is decoded: a new name of a picture loaded before costs that
 	// read and no decoding.
 	std::string digest;
@@ -315,21 +313,21 @@ int TMorvalethImage::FindOrLoadMyImage(const std::string& path, bool* pastBound)
 		&& (file.IsWhole() || !HasMyImageOfSides(file.Width(), file.Height())))
 		return RefusePastBound(pastBound);
 	TPicturePixels pixels;
-	if (!file.Decode(pixels)) {
-		ReportUnloadable(path);
-		return -1;
-	}
+	std::unique_ptr<gcn::Image> image;
+	if (!file.Decode(pixels) || !(image = ImageOfPixels(pixels)))
+		return RefuseUnloadable(path);
 	if (!file.IsWhole() && (index = IndexOf(m_MyImageByDigest, digest = file.Digest())) >= 0)
 		return index;
-	index = KeepMyImage(ImageOfPixels(pixels), pastBound);
+	index = KeepMyImage(std::move(image), pastBound);
 	if (index >= 0)
 		m_MyImageByDigest[digest] = index;
 	return index;
 }
 
-void TMorvalethImage::ReportUnloadable(const std::string& path)
+int TMorvalethImage::RefuseUnloadable(const std::string& path)
 {
 	LOG_ERROR("Failed to load image %s", path);
+	return -1;
 }
 
 bool TMorvalethImage::FitsMyImageBound(std::uint64_t bytes) const

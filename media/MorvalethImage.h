@@ -151,8 +151,8 @@ private:
 	/// The index of the picture of a path not loaded before under that name: that of a picture of the same bytes,
 	/// or a new one; -1 as AddMyImage gives it.
 	int FindOrLoadMyImage(const std::string& path, bool* pastBound);
-	/// Logs the Error of a picture that cannot be loaded.
-	void ReportUnloadable(const std::string& path);
+	/// Logs the Error of a picture that cannot be loaded; -1.
+	int RefuseUnloadable(const std::string& path);
 	/// True when a script image counting these bytes fits within what is left of the bound.
 	bool FitsMyImageBound(std::uint64_t bytes) const;
 	/// True when a script image of the sides was loaded.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -42,7 +43,12 @@ std::unique_ptr<gcn::Image> ImageOfPixels(TPicturePixels& pixels)
 		for (std::size_t i = 0; i < count; ++i)
 			if ((pixels.words[i] & AlphaMask) == 0)
 				pixels.words[i] = 0;
-	return std::unique_ptr<gcn::Image>(new gcn::OpenGLImage(pixels.words.get(), pixels.width, pixels.height, false));
+	try {
+		return std::unique_ptr<gcn::Image>(
+			new gcn::OpenGLImage(pixels.words.get(), pixels.width, pixels.height, false));
+	} catch (const std::bad_alloc&) {
+		return nullptr;
+	}
 }
 
 gcn::Image* TPictureImageLoader::load(const std::string& filename, bool convertToDisplayFormat)
@@ -51,6 +57,8 @@ gcn::Image* TPictureImageLoader::load(const std::string& filename, bool convertT
 	if (!DecodeFile(filename, TextureLimits(), pixels))
 		throw GCN_EXCEPTION("Unable to load image file: " + filename);
 	std::unique_ptr<gcn::Image> image = ImageOfPixels(pixels);
+	if (!image)
+		throw GCN_EXCEPTION("Not enough memory to load: " + filename);
 	if (convertToDisplayFormat)
 		image->convertToDisplayFormat();
 	return image.release();

@@ -19,8 +19,9 @@ class Image;
 /// tells it.
 TPictureLimits TextureLimits();
 
-/// An image of decoded pixels that still holds them, not yet a texture. Pixels a key made transparent become
-/// transparent black, and opaque magenta pixels transparent, as the toolkit's images always took them.
+/// An image of decoded pixels that still holds them, not yet a texture; null when memory lacks. Pixels a key made
+/// transparent become transparent black, and opaque magenta pixels transparent, as the toolkit's images always took
+/// them.
 std::unique_ptr<gcn::Image> ImageOfPixels(TPicturePixels& pixels);
 
 /// The toolkit's image loader: every image loaded by name, a file name being a Shift-JIS path as every path of the

@@ -354,7 +354,7 @@ TEST_F(ImageStore, ListLoadersHandOutPositionsAndNothingForAFileThatDoesNotLoad)
 	EXPECT_EQ(0, store.LoadFlagImage(m_Dir.Path(), "flag_a.png"));
 	EXPECT_EQ(-1, store.LoadFlagImage(m_Dir.Path(), "missing.png"));
 	EXPECT_EQ(1, store.LoadFlagImage(m_Dir.Path(), "flag_b.png"));
-	EXPECT_EQ(1, log.CountLines("TMorvalethImage::ReportUnloadable:"));
+	EXPECT_EQ(1, log.CountLines("TMorvalethImage::RefuseUnloadable:"));
 	EXPECT_EQ(1, log.CountLines("Failed to load image " + (m_Dir / "missing.png")));
 	// A pipe under a picture's name is refused as a missing picture is, never waited on.
 	ASSERT_EQ(0, ::mkfifo((m_Dir / "pipe.png").c_str(), 0600));
