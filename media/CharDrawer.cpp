@@ -436,13 +436,15 @@ void TGcnCharDrawer::TakeInkRow(int y, const std::uint8_t* pixels, int pixelByte
 bool TGcnCharDrawer::ReadSheetInk(const std::string& path, int glyphCount, int width, int height)
 {
 	TPictureFile file;
-	TPicturePixels pixels;
-	if (!file.Open(path, TPictureLimits{width, height}) || file.Width() != width || file.Height() != height
-		|| !file.Decode(pixels))
+	if (!file.Open(path, TPictureLimits{width, height}) || file.Width() != width || file.Height() != height)
 		return false;
 	std::vector<std::uint8_t> ink = EmptyInk(glyphCount);
-	for (int y = 0; y < height; ++y)
-		TakeInkRow(y, reinterpret_cast<const std::uint8_t*>(&pixels.words[std::size_t(y) * width]), 4, glyphCount, ink);
+	bool keyed = false;
+	if (!file.DecodeRows([&](int y, const std::uint32_t* row) {
+			TakeInkRow(y, reinterpret_cast<const std::uint8_t*>(row), 4, glyphCount, ink);
+			return true;
+		}, keyed))
+		return false;
 	m_Ink.swap(ink);
 	return true;
 }

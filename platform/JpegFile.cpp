@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <vector>
 
 namespace
 {
@@ -87,33 +88,36 @@ void UseSource(j_decompress_ptr info, TJpegInput& input, TPictureSource& source)
 	info->src = &input.manager;
 }
 
-// Decodes every row into the pixels as red, green, blue and opaque alpha; false where the file is damaged. Only
-// plain structures live here, since the library reports by a long jump.
-bool ReadPixels(jpeg_decompress_struct& info, TJpegErrors& errors, TJpegInput& input, TPictureSource& source,
-	TPicturePixels& pixels)
+// Decodes every row as red, green, blue and opaque alpha and hands each on; false where the file is damaged, its
+// sides are not those given or a row is refused. Only plain structures live here, since the library reports by a long jump: the row
+// belongs to the caller.
+bool ReadRows(jpeg_decompress_struct& info, TJpegErrors& errors, TJpegInput& input, TPictureSource& source,
+	std::vector<std::uint32_t>& row, const TPictureRowSink& takeRow)
 {
 	if (setjmp(errors.jump))
 		return false;
 	jpeg_create_decompress(&info);
 	UseSource(&info, input, source);
 	jpeg_read_header(&info, TRUE);
-	if (int(info.image_width) != pixels.width || int(info.image_height) != pixels.height)
+	if (info.image_width != row.size() || info.image_height < 1)
 		return false;
 	info.out_color_space = JCS_EXT_RGBA;
 	jpeg_start_decompress(&info);
-	if (int(info.output_width) != pixels.width || int(info.output_height) != pixels.height
-		|| info.output_components != 4)
+	if (info.output_width != row.size() || info.output_components != 4)
 		return false;
 	while (info.output_scanline < info.output_height) {
-		JSAMPROW row = reinterpret_cast<JSAMPROW>(&pixels.words[std::size_t(info.output_scanline) * pixels.width]);
-		jpeg_read_scanlines(&info, &row, 1);
+		const int y = int(info.output_scanline);
+		JSAMPROW samples = reinterpret_cast<JSAMPROW>(row.data());
+		jpeg_read_scanlines(&info, &samples, 1);
+		if (!takeRow(y, row.data()))
+			return false;
 	}
 	// What follows the last row (the end marker) changes nothing of the picture and is not read.
 	return true;
 }
 }
 
-bool DecodeJpeg(TPictureSource& source, TPicturePixels& pixels)
+bool DecodeJpeg(TPictureSource& source, int width, int height, const TPictureRowSink& takeRow)
 {
 	jpeg_decompress_struct info;
 	TJpegErrors errors;
@@ -122,8 +126,8 @@ bool DecodeJpeg(TPictureSource& source, TPicturePixels& pixels)
 	errors.manager.error_exit = StopDecoding;
 	errors.manager.emit_message = StopAtWarning;
 	errors.manager.output_message = PrintNothing;
-	const bool read = ReadPixels(info, errors, input, source, pixels);
+	std::vector<std::uint32_t> row(width);
+	const bool read = ReadRows(info, errors, input, source, row, takeRow) && int(info.output_height) == height;
 	jpeg_destroy_decompress(&info);
-	pixels.keyed = false;
 	return read;
 }

@@ -13,7 +13,7 @@ namespace
 // The first read: enough to tell a picture's kind, so that a file of no kind decoded is refused after it.
 const std::size_t KindBytes = 65536;
 // The head: a picture's header lies within it (a JPEG's after its markers of text, thumbnails and colour profiles),
-// and a usual picture's file ends within it.
+// and a usual picture's file ends within it, so that a picture known by its bytes is known before it is decoded.
 const std::size_t HeadBytes = std::size_t(1) << 20;
 // Bytes a pixel takes at the most in a file of a kind decoded, uncompressed: four samples of 16 bits.
 const std::uint64_t MostFileBytesPerPixel = 8;
@@ -138,7 +138,12 @@ bool TPictureFile::Open(const std::string& path, const TPictureLimits& limits, b
 	const TPictureFormat format = FormatOf(m_Head);
 	std::uint32_t width = 0;
 	std::uint32_t height = 0;
-	if (format == TPictureFormat::NONE || !ReadHead(HeadBytes) || !Sides(format, m_Head, width, height)
+	// A picture to be known by its bytes is read as far as a usual picture's file goes, to know it before decoding
+	// it; any other is read on only where its header lies further.
+	if (format == TPictureFormat::NONE)
+		return false;
+	const bool readOn = hashed || !Sides(format, m_Head, width, height);
+	if ((readOn && !ReadHead(HeadBytes)) || !Sides(format, m_Head, width, height)
 		|| !WithinLimits(width, height, limits))
 		return false;
 	m_Format = format;
@@ -194,17 +199,28 @@ std::size_t TPictureFile::Read(std::uint8_t* to, std::size_t count)
 	return copied;
 }
 
+bool TPictureFile::DecodeRows(const TPictureRowSink& takeRow, bool& keyed)
+{
+	keyed = false;
+	if (m_Format == TPictureFormat::PNG)
+		return DecodePng(*this, m_Width, m_Height, takeRow, keyed);
+	return m_Format == TPictureFormat::JPEG && DecodeJpeg(*this, m_Width, m_Height, takeRow);
+}
+
 bool TPictureFile::Decode(TPicturePixels& pixels)
 {
-	if (m_Format == TPictureFormat::NONE)
-		return false;
 	pixels.width = m_Width;
 	pixels.height = m_Height;
-	pixels.keyed = false;
+	pixels.words.reset();
+	const std::size_t rowWords = std::size_t(m_Width);
 	// The words are left as they are allocated: those of rows a damaged file never reaches are never touched.
-	pixels.words.reset(new (std::nothrow) std::uint32_t[std::size_t(m_Width) * m_Height]);
-	const bool decoded = pixels.words
-		&& (m_Format == TPictureFormat::PNG ? DecodePng(*this, pixels) : DecodeJpeg(*this, pixels));
+	const bool decoded = DecodeRows([&](int y, const std::uint32_t* row) {
+		if (!pixels.words)
+			pixels.words.reset(new (std::nothrow) std::uint32_t[rowWords * m_Height]);
+		if (pixels.words)
+			std::memcpy(&pixels.words[rowWords * y], row, rowWords * sizeof *row);
+		return pixels.words != nullptr;
+	}, pixels.keyed);
 	if (!decoded)
 		pixels.words.reset();
 	return decoded;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ struct TPicturePixels
 	bool keyed = false;
 };
 
+/// Receives a decoded row of a picture, top row first, once whole: width words as TPicturePixels holds them; false
+/// stops the decoding, which then fails.
+typedef std::function<bool(int y, const std::uint32_t* row)> TPictureRowSink;
+
 /// Bytes of the texture that holds a picture: its sides rounded up to powers of two, four bytes a pixel.
 std::uint64_t TextureBytes(int width, int height);
 
@@ -64,15 +69,19 @@ public:
 
 	/// Opens a regular file (never waiting on a pipe) and reads its head; false when it cannot be read, holds no
 	/// picture of a kind decoded, or its header gives a side of 0 or one past the limits (or the surface limits).
-	/// With hashed, the bytes read are hashed for Digest.
+	/// With hashed, the bytes read are hashed for Digest, and the head runs as far as a usual picture's file.
 	bool Open(const std::string& path, const TPictureLimits& limits, bool hashed = false);
 	TPictureFormat Format() const { return m_Format; }
 	int Width() const { return m_Width; }
 	int Height() const { return m_Height; }
 	/// True when the head holds every byte of the file: its digest is known before it is decoded.
 	bool IsWhole() const { return m_Whole; }
-	/// Decodes the picture; false, with no pixels, for a damaged one or when its pixels find no memory.
+	/// Decodes the picture; false, with no pixels, for a damaged one or when its pixels find no memory. The pixels
+	/// are made once the first row is decoded, so that a file that claims large sides and holds no row costs none.
 	bool Decode(TPicturePixels& pixels);
+	/// Decodes the picture a row at a time, each handed on; false for a damaged one or when a row is refused. keyed
+	/// tells whether its transparency is a key.
+	bool DecodeRows(const TPictureRowSink& takeRow, bool& keyed);
 	/// SHA-256 of the file's bytes as far as a picture of its size can reach (the bytes any decoding of it reads):
 	/// of a whole file at any time, of another after Decode, reading on to that bound. Empty unless opened hashed.
 	std::string Digest();

@@ -4,6 +4,8 @@
 
 #include <png.h>
 #include <csetjmp>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -76,8 +78,9 @@ bool IsPaletteKey(png_structp png, png_infop info)
 	return clear == 1;
 }
 
-// Asks libpng for 8-bit red, green, blue and alpha whatever the file holds (16-bit samples cut to their high byte,
-// grey and palette expanded, a transparent colour or palette entries made alpha); true when the transparency is a key.
+// Asks libpng for 8-bit red, green and blue, and alpha where the file has any, whatever the file holds (16-bit
+// samples cut to their high byte, grey and palette expanded, a transparent colour or palette entries made alpha);
+// true when the transparency is a key.
 bool RequestRgba8(png_structp png, png_infop info)
 {
 	const png_byte type = png_get_color_type(png, info);
@@ -93,14 +96,29 @@ bool RequestRgba8(png_structp png, png_infop info)
 		png_set_gray_to_rgb(png);
 	}
 	png_set_strip_16(png);
-	png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
 	png_read_update_info(png, info);
 	return keyed;
 }
 
-// Reads every row into the pixels, which hold the size the header gave; false where the file is damaged. libpng
-// reports by a long jump, which this keeps away from objects with destructors: the pixels belong to the caller.
-bool ReadPixels(png_structp png, png_infop info, TPicturePixels& pixels)
+// Red, green and blue bytes as opaque words (red in the low byte); the words.
+std::uint32_t* OpaqueWords(const std::uint8_t* rgb, int width, std::uint32_t* words)
+{
+	// A pixel's three bytes and the next pixel's first are read as one word, whose high byte becomes opaque alpha.
+	for (int x = 0; x + 1 < width; ++x, rgb += 3) {
+		std::uint32_t word;
+		std::memcpy(&word, rgb, sizeof word);
+		words[x] = word | 0xFF000000u;
+	}
+	words[width - 1] = rgb[0] | (std::uint32_t(rgb[1]) << 8) | (std::uint32_t(rgb[2]) << 16) | 0xFF000000u;
+	return words;
+}
+
+// Reads every row and hands each on once whole; false where the file is damaged, its sides are not those given or
+// a row is refused.
+// libpng reports by a long jump, which this keeps away from objects with destructors: the row storage belongs to the
+// caller.
+bool ReadRows(png_structp png, png_infop info, int width, int height, std::vector<std::uint32_t>& storage,
+	const TPictureRowSink& takeRow, bool& keyed)
 {
 	if (setjmp(png_jmpbuf(png)))
 		return false;
@@ -110,31 +128,48 @@ bool ReadPixels(png_structp png, png_infop info, TPicturePixels& pixels)
 	// bytes costs a tenth of the reading time and adds nothing to it.
 	png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 	png_read_info(png, info);
-	if (int(png_get_image_width(png, info)) != pixels.width || int(png_get_image_height(png, info)) != pixels.height)
+	if (int(png_get_image_width(png, info)) != width || int(png_get_image_height(png, info)) != height)
 		return false;
-	// An interlaced file fills each row over several passes.
+	// An interlaced file fills each row over several passes, so it is held whole; any other is read a row at a time.
 	const int passes = png_set_interlace_handling(png);
-	pixels.keyed = RequestRgba8(png, info);
-	if (png_get_rowbytes(png, info) != std::size_t(pixels.width) * 4)
+	keyed = RequestRgba8(png, info);
+	const int channels = png_get_channels(png, info);
+	if ((channels != 3 && channels != 4) || png_get_rowbytes(png, info) != std::size_t(width) * channels)
 		return false;
+	// Rows are kept in words, which their bytes may be written through; opaque rows are made words by the row.
+	const std::size_t rowWords = (std::size_t(width) * channels + 3) / 4;
+	storage.resize(rowWords * (passes > 1 ? height : 1) + (channels == 3 ? width : 0));
+	std::uint32_t* const opaque = &storage[storage.size() - width];
 	for (int pass = 0; pass < passes; ++pass)
-		for (int y = 0; y < pixels.height; ++y)
-			png_read_row(png, reinterpret_cast<png_bytep>(&pixels.words[std::size_t(y) * pixels.width]), nullptr);
+		for (int y = 0; y < height; ++y) {
+			std::uint32_t* row = &storage[passes > 1 ? rowWords * y : 0];
+			png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+			if (pass < passes - 1)
+				continue;
+			if (channels == 3)
+				row = OpaqueWords(reinterpret_cast<const std::uint8_t*>(row), width, opaque);
+			if (!takeRow(y, row))
+				return false;
+		}
 	// What follows the last row (text, time, the end chunk) changes nothing of the picture and is not read.
 	return true;
 }
 }
 
-bool DecodePng(TPictureSource& source, TPicturePixels& pixels)
+bool DecodePng(TPictureSource& source, int width, int height, const TPictureRowSink& takeRow, bool& keyed)
 {
 	png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopReading, IgnoreWarning);
 	if (!png)
 		return false;
 	png_infop info = png_create_info_struct(png);
+	std::vector<std::uint32_t> storage;
 	bool read = false;
 	if (info) {
 		png_set_read_fn(png, &source, ReadFromSource);
-		read = ReadPixels(png, info, pixels);
+		try {
+			read = ReadRows(png, info, width, height, storage, takeRow, keyed);
+		} catch (const std::bad_alloc&) {
+		}
 	}
 	png_destroy_read_struct(&png, &info, nullptr);
 	return read;
