@@ -10,6 +10,7 @@
 #include "support/GameDescription.h"
 #include "support/LargeScenario.h"
 #include "support/Mutations.h"
+#include "support/PictureFuzz.h"
 #include "support/RunTimes.h"
 #include "support/ScriptFuzz.h"
 #include "support/TestSupport.h"
@@ -146,7 +147,8 @@ std::string DumpStore(TIniLoader& store, const std::string& path)
 // The data files only: the loaders never open pictures or sounds.
 TLoaderFuzz::TLoaderFuzz(const std::string& sampleScenario)
 	: m_Scenario(CopySampleScenario(sampleScenario, "fuzz-loaders", true).string()), m_LogPath(Folder() + "/fuzz.log"),
-	  m_Wave(new TWaveFuzz(sampleScenario + "/MusicAndSound"))
+	  m_Wave(new TWaveFuzz(sampleScenario + "/MusicAndSound")),
+	  m_Picture(new TPictureFuzz(sampleScenario, Folder() + "/picture", m_LogPath))
 {
 	fs::create_directories(Folder() + "/Save");
 	std::set<std::string> names;
@@ -198,6 +200,7 @@ const std::vector<std::string>& TLoaderFuzz::Targets()
 		names.push_back("ini");
 		names.push_back("wav");
 		names.push_back("script");
+		names.push_back("picture");
 		return names;
 	}();
 	return targets;
@@ -226,6 +229,8 @@ TFuzzRound TLoaderFuzz::Run(const std::string& target, unsigned seed, long round
 		RunWaveRound(random, result);
 	else if (chosen == "script")
 		RunScriptRound(random, m_LogPath, result);
+	else if (chosen == "picture")
+		m_Picture->Run(random, round, result);
 	else
 		RunScenarioRound(chosen, random, result);
 	result.milliseconds = MillisecondsSince(start);

@@ -11,12 +11,14 @@
 
 class TMorvalethGame;
 class TMutator;
+class TPictureFuzz;
 class TWaveFuzz;
 
 /// How one round of the fuzz run ended.
 struct TFuzzRound
 {
-	/// The input the round damaged: a scenario file, "save", "slot N", "ini", a sample WAV file or a script's code.
+	/// The input the round damaged: a scenario file, "save", "slot N", "ini", a sample WAV file, a script's code or
+	/// a picture and its damage.
 	std::string input;
 	/// Every loader the damaged input reached took it.
 	bool accepted = false;
@@ -28,8 +30,8 @@ struct TFuzzRound
 };
 
 /// Damages the loaders' inputs one round at a time and checks what the loaders make of them: a copy of the
-/// sample scenario whose files are damaged one round at a time, a save of a played game, a configuration file, and
-/// the sample's WAV files, loaded through the mixer.
+/// sample scenario whose files are damaged one round at a time, a save of a played game, a configuration file, the
+/// sample's WAV files, loaded through the mixer, and pictures, loaded every way the game loads one.
 /// An accepted scenario becomes a new game that plays a turn, is saved, loaded and compared; so does an accepted save.
 class TLoaderFuzz
 {
@@ -43,7 +45,7 @@ public:
 	/// The scratch folder; it must be the working folder while rounds run.
 	std::string Folder() const;
 
-	/// Names of the targets: the kinds of scenario file, then "save", "slots", "ini", "wav" and "script".
+	/// Names of the targets: the kinds of scenario file, then "save", "slots", "ini", "wav", "script" and "picture".
 	static const std::vector<std::string>& Targets();
 	/// True for a target name or "all", which takes the targets in turn.
 	static bool IsTarget(const std::string& name);
@@ -89,6 +91,8 @@ private:
 	std::string m_IniText;
 	/// The sample's WAV files and the audio device of the wav rounds.
 	std::unique_ptr<TWaveFuzz> m_Wave;
+	/// The seed pictures and the store of script pictures of the picture rounds.
+	std::unique_ptr<TPictureFuzz> m_Picture;
 };
 
 #endif

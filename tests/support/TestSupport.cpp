@@ -3,7 +3,10 @@
 #include "app/Logger.h"
 
 #include <boost/filesystem.hpp>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <stdexcept>
 #include <sstream>
 #include <csignal>
 #include <sys/resource.h>
@@ -78,6 +81,62 @@ TFullDisk::~TFullDisk()
 	limit.rlim_cur = m_PreviousLimit;
 	setrlimit(RLIMIT_FSIZE, &limit);
 	std::signal(SIGXFSZ, m_PreviousHandler);
+}
+
+namespace
+{
+// The real standard error while a TCapturedStderr lives, and the file that takes it; -1 when none does.
+int g_SavedError = -1;
+int g_CapturedError = -1;
+
+void GiveBackStandardError()
+{
+	::dup2(g_SavedError, STDERR_FILENO);
+	::close(g_SavedError);
+	::close(g_CapturedError);
+	g_SavedError = -1;
+	g_CapturedError = -1;
+}
+}
+
+TCapturedStderr::TCapturedStderr(const std::string& path)
+{
+	std::fflush(stderr);
+	g_CapturedError = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+	if (g_CapturedError < 0)
+		throw std::runtime_error("cannot make " + path);
+	g_SavedError = ::dup(STDERR_FILENO);
+	::dup2(g_CapturedError, STDERR_FILENO);
+}
+
+TCapturedStderr::~TCapturedStderr()
+{
+	std::fflush(stderr);
+	if (g_SavedError >= 0)
+		GiveBackStandardError();
+}
+
+std::string TCapturedStderr::Text() const
+{
+	std::fflush(stderr);
+	std::string text;
+	char buffer[4096];
+	for (ssize_t got; (got = ::pread(g_CapturedError, buffer, sizeof buffer, off_t(text.size()))) > 0;)
+		text.append(buffer, std::size_t(got));
+	return text;
+}
+
+void ReleaseCapturedStderr()
+{
+	if (g_SavedError < 0)
+		return;
+	::dup2(g_SavedError, STDERR_FILENO);
+	char buffer[4096];
+	off_t at = 0;
+	for (ssize_t got; (got = ::pread(g_CapturedError, buffer, sizeof buffer, at)) > 0; at += got)
+		if (::write(STDERR_FILENO, buffer, std::size_t(got)) != got)
+			break;
+	GiveBackStandardError();
 }
 
 int CountLines(const std::string& text, const std::string& part)

@@ -60,6 +60,22 @@ private:
 	void (*m_PreviousHandler)(int);
 };
 
+/// While it lives, what the process writes to its standard error goes to a file instead.
+class TCapturedStderr
+{
+public:
+	explicit TCapturedStderr(const std::string& path);
+	~TCapturedStderr();
+	TCapturedStderr(const TCapturedStderr&) = delete;
+	TCapturedStderr& operator=(const TCapturedStderr&) = delete;
+	/// What was written so far.
+	std::string Text() const;
+};
+
+/// Gives the process back the standard error a TCapturedStderr took, with what was written to it meanwhile (a
+/// sanitizer's report among it); safe in a signal handler, for the last words of a dying program.
+void ReleaseCapturedStderr();
+
 /// Number of the text's lines that contain the part.
 int CountLines(const std::string& text, const std::string& part);
 std::string ReadFile(const std::string& path);

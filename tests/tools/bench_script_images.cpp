@@ -17,6 +17,7 @@
 #include "script/LuaManager.h"
 #include "script/ScriptAPI.h"
 #include "support/PictureFiles.h"
+#include "support/PictureWays.h"
 #include "support/SampleGuiWindow.h"
 #include "support/RunTimes.h"
 
@@ -225,31 +226,6 @@ bool TimeLoads(const char* label, int runs, const std::function<std::string(int)
 	return true;
 }
 
-// A way of the game into a picture: its name, and a load of a path through it into a store, true when it took it.
-struct TPictureWay
-{
-	const char* name;
-	std::function<bool(TMorvalethImage&, const std::string&)> load;
-};
-
-const std::vector<TPictureWay>& PictureWays()
-{
-	static const std::vector<TPictureWay> ways = {
-		{"script picture", [](TMorvalethImage& store, const std::string& path) { return store.AddMyImage(path) >= 0; }},
-		{"scenario picture",
-			[](TMorvalethImage& store, const std::string& path) { return store.LoadMyImage(path) != nullptr; }},
-		{"power map", [](TMorvalethImage& store, const std::string& path) { return store.LoadPowerMap(path); }},
-		{"field map", [](TMorvalethImage& store, const std::string& path) { return store.LoadFieldMapImage(path); }},
-		{"window icon",
-			[](TMorvalethImage&, const std::string& path) {
-				SDL_Surface* icon = LoadWindowIcon(path);
-				SDL_FreeSurface(icon);
-				return icon != nullptr;
-			}},
-	};
-	return ways;
-}
-
 // What one load of a file through every way into a picture cost.
 struct TEveryWayCost
 {
@@ -261,9 +237,9 @@ struct TEveryWayCost
 	int took = 0;
 };
 
-// Loads the file once through every way into the store, each timed in CPU, the peak memory started again from
+// Loads the file once through every way into a picture, each timed in CPU, the peak memory started again from
 // the memory in use before (what malloc freed before given back first, so that the loads' own needs show).
-bool LoadEveryWay(TMorvalethImage& store, const std::string& path, TEveryWayCost& cost)
+bool LoadEveryWay(const TPicturePlace& place, TEveryWayCost& cost)
 {
 	malloc_trim(0);
 	if (!ResetPeakMemory()) {
@@ -273,7 +249,7 @@ bool LoadEveryWay(TMorvalethImage& store, const std::string& path, TEveryWayCost
 	const long before = StatusKilobytes("VmRSS");
 	for (const TPictureWay& way : PictureWays()) {
 		const double start = ProcessCpuMilliseconds();
-		cost.took += way.load(store, path) ? 1 : 0;
+		cost.took += way.load(place).took ? 1 : 0;
 		const double ms = ProcessCpuMilliseconds() - start;
 		if (cost.ways++ == 0)
 			cost.scriptMs = ms;
@@ -342,8 +318,8 @@ int LabelWidth(const std::vector<TDamagedPicture>& files)
 	return int(width);
 }
 
-// Every file, written into the folder under a name of its own, loaded once through every way into a picture, each
-// in a new store; then the files to repeat loaded 1,000 more times as script pictures.
+// Every file, written into a folder of its own as its skin, loaded once through every way into a picture, the script
+// picture into a new store; then the files to repeat loaded 1,000 more times as script pictures.
 bool MeasureDamagedPictures(const std::string& folder)
 {
 	const std::vector<TDamagedPicture> files = MeasuredFiles();
@@ -353,11 +329,14 @@ bool MeasureDamagedPictures(const std::string& folder)
 	std::printf("Each file loaded once through every way into a picture:\n");
 	std::vector<std::pair<const char*, std::string>> repeated;
 	for (std::size_t i = 0; i < files.size(); ++i) {
-		const std::string name = "file" + std::to_string(i) + ".png";
-		WriteFile(folder + "/" + name, files[i].bytes);
-		TMorvalethImage store;
+		const std::string name = "file" + std::to_string(i) + "/System/window.png";
+		TMorvalethImage scripts;
+		const TPicturePlace place = {folder + "/file" + std::to_string(i), folder + "/" + name, &scripts};
 		TEveryWayCost cost;
-		if (!LoadEveryWay(store, folder + "/" + name, cost))
+		if (!CreateDirectories(place.folder + "/System"))
+			return false;
+		WriteFile(place.Path(), files[i].bytes);
+		if (!LoadEveryWay(place, cost))
 			return false;
 		PrintEveryWayCost(width, files[i].what, cost);
 		if (IsRepeated(files[i].what))

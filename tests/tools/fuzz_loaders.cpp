@@ -1,7 +1,8 @@
-// Feeds damaged scenario files, saves, configuration files and sound files to the loaders,
+// Feeds damaged scenario files, saves, configuration files, sound files and pictures to the loaders,
 // and scripts that try to escape a run's bounds to the script host.
 // Usage: fuzz_loaders TARGET SEED COUNT [--first ROUND] [--slow MS] [--source TREE]
-//   TARGET  data, chara, special, chapter, area, battlemap, scenario, numbers, save, slots, ini, wav, script or all
+//   TARGET  data, chara, special, chapter, area, battlemap, scenario, numbers, save, slots, ini, wav, script,
+//           picture or all
 //   SEED    a number, or "commit": the first 8 hex digits of the source tree's git commit, so that each
 //           commit tries other rounds (the clock's seconds where there is no git); printed either way
 //   COUNT   a number of rounds, or a number of seconds followed by "s"
@@ -37,6 +38,8 @@ char g_RoundText[128] = "before the first round";
 
 void TellRound()
 {
+	// A picture round takes the standard error from the decoders; what it holds (a sanitizer's report) comes back.
+	ReleaseCapturedStderr();
 	const char prefix[] = "\nfuzz_loaders died in round: ";
 	const ssize_t ignored = ::write(2, prefix, sizeof(prefix) - 1) + ::write(2, g_RoundText, std::strlen(g_RoundText));
 	(void)ignored;

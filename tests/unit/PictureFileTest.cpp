@@ -1,20 +1,17 @@
 #include "platform/PictureFile.h"
 
-#include "gui/SkinManager.h"
 #include "media/MorvalethImage.h"
 #include "media/PictureImage.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
 
 #include "support/PictureFiles.h"
+#include "support/PictureWays.h"
 #include "support/TestSupport.h"
 
-#include <SDL/SDL.h>
 #include <guichan/image.hpp>
 #include <nettle/sha2.h>
 #include <png.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -47,84 +44,28 @@ std::vector<std::uint32_t> Words(const TPicturePixels& pixels)
 		pixels.words.get() + std::size_t(pixels.width) * pixels.height);
 }
 
-// The bytes written to the standard error while the object lives.
-class TCapturedStderr
-{
-public:
-	explicit TCapturedStderr(const std::string& path) : m_Path(path), m_Saved(::dup(STDERR_FILENO))
-	{
-		std::fflush(stderr);
-		const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-		::dup2(file, STDERR_FILENO);
-		::close(file);
-	}
-	~TCapturedStderr() { Restore(); }
-	std::string Text()
-	{
-		Restore();
-		return ReadFile(m_Path);
-	}
-
-private:
-	void Restore()
-	{
-		if (m_Saved < 0)
-			return;
-		std::fflush(stderr);
-		::dup2(m_Saved, STDERR_FILENO);
-		::close(m_Saved);
-		m_Saved = -1;
-	}
-
-	std::string m_Path;
-	int m_Saved;
-};
-
-// Which of the game's ways into a picture took a file.
-struct TEntryPoints
-{
-	bool script;
-	bool scenario;
-	bool powerMap;
-	bool fieldMap;
-	bool icon;
-	bool skin;
-};
-
 class PictureFile : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		gcn::Image::setImageLoader(&m_Loader);
-		ASSERT_TRUE(CreateDirectories(m_Dir / "System"));
-	}
-	void TearDown() override { gcn::Image::setImageLoader(nullptr); }
+	void SetUp() override { ASSERT_TRUE(CreateDirectories(m_Dir / "System")); }
 
-	// The path every entry point is given: the skin's own name in the temporary folder.
+	// The path every way into a picture is given: the skin's own name in the temporary folder.
 	std::string PicturePath() const { return m_Dir / "System/window.png"; }
 
-	// Writes the bytes as the picture and loads them through every entry point, each in a fresh store.
-	TEntryPoints LoadEverywhere(const std::string& bytes)
+	// Writes the bytes as the picture and loads them through every way into a picture, the script picture into a
+	// fresh store; the names of the ways that took it.
+	std::vector<std::string> LoadEverywhere(const std::string& bytes)
 	{
 		WriteFile(PicturePath(), bytes);
-		TMorvalethImage store;
-		TEntryPoints took = {};
-		took.script = store.AddMyImage(PicturePath()) >= 0;
-		took.scenario = store.LoadMyImage(PicturePath()) != nullptr;
-		took.powerMap = store.LoadPowerMap(PicturePath());
-		took.fieldMap = store.LoadFieldMapImage(PicturePath());
-		SDL_Surface* icon = LoadWindowIcon(PicturePath());
-		took.icon = icon != nullptr;
-		if (icon)
-			SDL_FreeSurface(icon);
-		TGcnSkinManager skin;
-		took.skin = skin.LoadImage(m_Dir.Path());
+		TMorvalethImage scripts;
+		std::vector<std::string> took;
+		for (const TPictureWay& way : PictureWays())
+			if (way.load(TPicturePlace{m_Dir.Path(), PicturePath(), &scripts}).took)
+				took.push_back(way.name);
 		return took;
 	}
 
 	TTempDir m_Dir;
-	TPictureImageLoader m_Loader;
 };
 
 // The bytes of an RGBA PNG of random pixels, which no compression shrinks: 2 MiB and more.
@@ -237,10 +178,13 @@ TEST_F(PictureFile, DamagedPicturesAreRefusedEverywhereQuietly)
 	for (const TDamagedPicture& damaged : DamagedPictures()) {
 		SCOPED_TRACE(damaged.what);
 		const std::string before = log.Text();
-		TCapturedStderr errors(m_Dir / "stderr.txt");
-		const TEntryPoints took = LoadEverywhere(damaged.bytes);
-		EXPECT_EQ("", errors.Text());
-		EXPECT_FALSE(took.script || took.scenario || took.powerMap || took.fieldMap || took.icon || took.skin);
+		std::vector<std::string> took;
+		{
+			const TCapturedStderr errors(m_Dir / "stderr.txt");
+			took = LoadEverywhere(damaged.bytes);
+			EXPECT_EQ("", errors.Text());
+		}
+		EXPECT_EQ(std::vector<std::string>(), took);
 		const std::string lines = log.Text().substr(before.size());
 		// The script picture, the scenario picture, the power map and the skin each say so once.
 		EXPECT_EQ(4, CountLines(lines, PicturePath())) << lines;
@@ -262,9 +206,11 @@ TEST_F(PictureFile, ValidPicturesLoadEverywhere)
 		{"a progressive grey JPEG", JpegBytes(50, 20, 1, true, true), false},
 	};
 	for (const auto& c : cases) {
-		const TEntryPoints took = LoadEverywhere(c.bytes);
-		EXPECT_TRUE(took.script && took.scenario && took.powerMap && took.fieldMap && took.skin) << c.what;
-		EXPECT_EQ(c.icon, took.icon) << c.what;
+		std::vector<std::string> all;
+		for (const TPictureWay& way : PictureWays())
+			if (c.icon || !way.exact)
+				all.push_back(way.name);
+		EXPECT_EQ(all, LoadEverywhere(c.bytes)) << c.what;
 	}
 }
 
