@@ -1,5 +1,6 @@
 #include "support/ChildProcess.h"
 #include "support/GlWindow.h"
+#include "support/PictureFiles.h"
 #include "support/TestSupport.h"
 #include "support/XWindow.h"
 
@@ -161,6 +162,26 @@ TEST_F(Startup, WindowLargerThanTheDesktopIsShrunkAndWhatIsMissingIsOnlyReported
 	const bool swapReported = log.find(" Error SwapIntervalDisableオプションが指定されましたが、この環境は"
 									   "GLX_EXT_swap_control APIがサポートされていないようです。\n") != std::string::npos;
 	EXPECT_EQ(swapReported, log.find(" Error ") != std::string::npos) << log;
+}
+
+// A damaged skin and a damaged icon, which the game reads before its first screen, leave it starting as without
+// them: the window opens with a Warning for the skin, nothing is printed, and closing it quits cleanly.
+TEST_F(Startup, ADamagedSkinAndIconStillOpenTheWindowAndQuitCleanly)
+{
+	for (const char* damaged : {"a PNG of 61 bytes that ends after a transparency", "a GIF of width 0"}) {
+		SCOPED_TRACE(damaged);
+		TGameFolder folder;
+		for (const TDamagedPicture& picture : DamagedPictures())
+			if (picture.what == std::string(damaged)) {
+				WriteFile(folder / "System/window.png", picture.bytes);
+				WriteFile(folder / "System/morvaleth.png", picture.bytes);
+			}
+		const TRun run = RunAndClose(folder);
+		EXPECT_EQ("800 600", run.windowSize);
+		EXPECT_EQ(0, run.exitStatus);
+		EXPECT_EQ("", folder.Errors());
+		EXPECT_NE(std::string::npos, folder.Log().find("読み込めなかったスキン画像がある")) << folder.Log();
+	}
 }
 
 namespace
