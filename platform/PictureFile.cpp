@@ -138,10 +138,10 @@ bool TPictureFile::Open(const std::string& path, const TPictureLimits& limits, b
 	const TPictureFormat format = FormatOf(m_Head);
 	std::uint32_t width = 0;
 	std::uint32_t height = 0;
-	// A picture to be known by its bytes is read as far as a usual picture's file goes, to know it before decoding
-	// it; any other is read on only where its header lies further.
 	if (format == TPictureFormat::NONE)
 		return false;
+	// A picture to be known by its bytes is read as far as a usual picture's file goes, to know it before decoding
+	// it; any other is read on only where its header lies further.
 	const bool readOn = hashed || !Sides(format, m_Head, width, height);
 	if ((readOn && !ReadHead(HeadBytes)) || !Sides(format, m_Head, width, height)
 		|| !WithinLimits(width, height, limits))
