@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 namespace
@@ -214,42 +215,40 @@ std::string Xpm(const char* rows)
 		+ rows + "};\n";
 }
 
-// A PNG of the layout cut right after its chunks up to the one of the name.
-std::string PngCutAfter(const std::string& png, const std::string& name)
+// The PNG with its first chunk of the name replaced by what change makes of it; with cut, nothing follows that.
+std::string PngChanging(const std::string& png, const std::string& name,
+	const std::function<std::string(const std::string& chunk)>& change, bool cut)
 {
 	std::string bytes = PngSignature;
+	bool changed = false;
 	for (const std::string& chunk : PngChunks(png)) {
-		bytes += chunk;
-		if (chunk.compare(4, 4, name) == 0)
+		const bool named = !changed && chunk.compare(4, 4, name) == 0;
+		bytes += named ? change(chunk) : chunk;
+		changed = changed || named;
+		if (named && cut)
 			break;
 	}
 	return bytes;
+}
+
+// A PNG cut right after its chunks up to the one of the name.
+std::string PngCutAfter(const std::string& png, const std::string& name)
+{
+	return PngChanging(png, name, [](const std::string& chunk) { return chunk; }, true);
 }
 
 // A PNG whose chunk of the name says it is longer than the whole file.
 std::string PngWithLongChunk(const std::string& png, const std::string& name)
 {
-	std::string bytes = PngSignature;
-	for (std::string chunk : PngChunks(png)) {
-		if (chunk.compare(4, 4, name) == 0) {
-			bytes += BigEndian(0x7FFFFFF0, 4) + chunk.substr(4, 4 + 64);
-			break;
-		}
-		bytes += chunk;
-	}
-	return bytes;
+	return PngChanging(png, name,
+		[](const std::string& chunk) { return BigEndian(0x7FFFFFF0, 4) + chunk.substr(4, 4 + 64); }, true);
 }
 
 // A PNG whose chunk of the name has a CRC that does not match it.
 std::string PngWithBadCrc(const std::string& png, const std::string& name)
 {
-	std::string bytes = PngSignature;
-	for (std::string chunk : PngChunks(png)) {
-		if (chunk.compare(4, 4, name) == 0)
-			chunk.replace(chunk.size() - 4, 4, std::string(4, '\0'));
-		bytes += chunk;
-	}
-	return bytes;
+	return PngChanging(png, name,
+		[](const std::string& chunk) { return chunk.substr(0, chunk.size() - 4) + std::string(4, '\0'); }, false);
 }
 
 // A JPEG whose frame header claims the sides, cut a few bytes after its first scan header.

@@ -170,47 +170,44 @@ TEST_F(PictureFile, KeyedTransparencyBecomesTransparentBlackInImages)
 	}
 }
 
-// No damaged file crashes, holds or leaks the game at any of its ways into a picture: each refuses it, with at most
-// one line in the log, nothing on the standard error, and a read of no more than the head of the file.
-TEST_F(PictureFile, DamagedPicturesAreRefusedEverywhereQuietly)
+// A PNG or a JPEG loads at every way into a picture (the icon only at 32 x 32), and no damaged file crashes, holds
+// or leaks the game at any of them: each refuses it. Either way nothing is printed on the standard error, and a
+// refusal is said once by each way that logs one.
+TEST_F(PictureFile, EveryWayTakesPicturesAndRefusesDamagedFilesQuietly)
 {
+	struct TCase
+	{
+		const char* what;
+		std::string bytes;
+		bool valid;
+		bool icon;
+	};
+	std::vector<TCase> cases = {
+		{"a 32 x 32 PNG", PlainPng(32, 32, 0x336699), true, true},
+		{"a 16-bit interlaced grey PNG", PngBytes(TPngLayout{40, 30, 0, 16, true, true, true}), true, false},
+		{"a 32 x 32 JPEG", JpegBytes(32, 32), true, true},
+		{"a progressive grey JPEG", JpegBytes(50, 20, 1, true, true), true, false},
+	};
+	for (TDamagedPicture& damaged : DamagedPictures())
+		cases.push_back({damaged.what, std::move(damaged.bytes), false, false});
 	TCapturedLog log;
-	for (const TDamagedPicture& damaged : DamagedPictures()) {
-		SCOPED_TRACE(damaged.what);
+	for (const TCase& c : cases) {
+		SCOPED_TRACE(c.what);
+		std::vector<std::string> expected;
+		for (const TPictureWay& way : PictureWays())
+			if (c.valid && (c.icon || !way.exact))
+				expected.push_back(way.name);
 		const std::string before = log.Text();
 		std::vector<std::string> took;
 		{
 			const TCapturedStderr errors(m_Dir / "stderr.txt");
-			took = LoadEverywhere(damaged.bytes);
+			took = LoadEverywhere(c.bytes);
 			EXPECT_EQ("", errors.Text());
 		}
-		EXPECT_EQ(std::vector<std::string>(), took);
-		const std::string lines = log.Text().substr(before.size());
+		EXPECT_EQ(expected, took);
 		// The script picture, the scenario picture, the power map and the skin each say so once.
-		EXPECT_EQ(4, CountLines(lines, PicturePath())) << lines;
-	}
-}
-
-// A PNG or a JPEG loads at every way into a picture, the icon only at 32 x 32.
-TEST_F(PictureFile, ValidPicturesLoadEverywhere)
-{
-	const struct
-	{
-		const char* what;
-		std::string bytes;
-		bool icon;
-	} cases[] = {
-		{"a 32 x 32 PNG", PlainPng(32, 32, 0x336699), true},
-		{"a 16-bit interlaced grey PNG", PngBytes(TPngLayout{40, 30, 0, 16, true, true, true}), false},
-		{"a 32 x 32 JPEG", JpegBytes(32, 32), true},
-		{"a progressive grey JPEG", JpegBytes(50, 20, 1, true, true), false},
-	};
-	for (const auto& c : cases) {
-		std::vector<std::string> all;
-		for (const TPictureWay& way : PictureWays())
-			if (c.icon || !way.exact)
-				all.push_back(way.name);
-		EXPECT_EQ(all, LoadEverywhere(c.bytes)) << c.what;
+		const std::string lines = log.Text().substr(before.size());
+		EXPECT_EQ(c.valid ? 0 : 4, CountLines(lines, PicturePath())) << lines;
 	}
 }
 
