@@ -3,6 +3,7 @@
 #include "app/Logger.h"
 #include "common/babel/babel.h"
 #include "gui/GlQuad.h"
+#include "media/PictureTexture.h"
 #include "platform/FileSystem.h"
 #include "platform/GlyphRaster.h"
 #include "platform/PictureFile.h"
@@ -166,20 +167,8 @@ gcn::OpenGLImage* NewTextureImage(const std::vector<TPackedColor>& pixels, int w
 // only as glyphs are written to it: a glyph's quad samples its own cell alone, which the glyph fills whole.
 gcn::OpenGLImage* NewOpacityImage(int width, int height)
 {
-	while (glGetError() != GL_NO_ERROR) {
-	}
-	GlQuadBatch().NoteNewTexture();
-	GLuint texture = 0;
-	glGenTextures(1, &texture);
-	glBindTexture(GL_TEXTURE_2D, texture);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-	glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, nullptr);
-	if (glGetError() != GL_NO_ERROR) {
-		glDeleteTextures(1, &texture);
-		return nullptr;
-	}
-	return new gcn::OpenGLImage(texture, width, height, true);
+	std::string error;
+	return NewEmptyTexture(width, height, GL_ALPHA8, GL_ALPHA, error);
 }
 }
 

@@ -4,9 +4,9 @@
 #include "gui/GlQuad.h"
 #include "gui/GuiContext.h"
 #include "media/PictureImage.h"
+#include "media/PictureTexture.h"
 #include "media/PowerMapImage.h"
 
-#include <SDL/SDL.h>
 #include <GL/gl.h>
 #include <guichan/color.hpp>
 #include <guichan/exception.hpp>
@@ -36,6 +36,10 @@ const TPackedColor AreaNameOutlineColor = 0xFF000000;
 const std::uint64_t NameEntryBytes = 128;
 // The top-left pixel of the power map: it holds the border colour in the picture, black in the result.
 const TPackedColor PowerMapCornerColor = 0xFF000000;
+// A packed colour's alpha: the maps are opaque, whatever their pictures' alpha.
+const TPackedColor AlphaMask = 0xFF000000;
+// The field map is cut into tiles a band of rows at a time, each band at most this large.
+const std::size_t FieldMapBandBytes = std::size_t(1) << 20;
 
 const char* const CommandImageFiles[COMMAND_COUNT] = {
 	"command_wait.png", "command_move.png", "command_attack.png", "command_magic.png", "command_special.png",
@@ -91,18 +95,6 @@ void DrawWholeScaled(gcn::Graphics* graphics, int x, int y, const gcn::Image* im
 	DrawImageScaled(graphics, image, 0, 0, width, height, x, y, ScaleSide(width, scaleX), ScaleSide(height, scaleY));
 }
 
-// Uploads packed pixels into a new texture image; null, with the toolkit's message, when it fails.
-gcn::Image* NewTextureImage(const TPackedColor* pixels, int width, int height, std::string& error)
-{
-	try {
-		GlQuadBatch().NoteNewTexture();
-		return new gcn::OpenGLImage(pixels, width, height, true);
-	} catch (const gcn::Exception& exception) {
-		error = exception.getMessage();
-		return nullptr;
-	}
-}
-
 // Deletes an image whose texture quads drawn earlier in the frame may still wait in the quad batch.
 void DeleteTexture(gcn::Image* image)
 {
@@ -142,17 +134,12 @@ bool UploadImage(gcn::Image& image)
 	}
 }
 
-/// The picture of the file as a surface; null when it is refused.
-SDL_Surface* LoadPicture(const std::string& path)
-{
-	return LoadPictureSurface(path, SURFACE_PICTURE_LIMITS);
-}
 }
 
 TMorvalethImage::TMorvalethImage()
 	: m_FieldMapTilesPerRow(0), m_FieldMapWidth(0), m_FieldMapHeight(0), m_MyImageNameBytes(0),
 	  m_MyImageTextureBytes(0), m_MapChipImage(nullptr), m_MapObjImage(nullptr), m_MapChipsPerRow(0), m_MapObjsPerRow(0), m_CommandImages(),
-	  m_StatusChips(), m_PowerMapSurface(nullptr), m_PowerMapImage(nullptr), m_PowerMapWidth(0),
+	  m_StatusChips(), m_PowerMapImage(nullptr), m_PowerMapWidth(0),
 	  m_PowerMapHeight(0), m_PowerMapBoundaryColor(0)
 {
 }
@@ -161,8 +148,6 @@ TMorvalethImage::~TMorvalethImage()
 {
 	for (gcn::Image* image : m_OwnedImages)
 		DeleteTexture(image);
-	if (m_PowerMapSurface)
-		SDL_FreeSurface(m_PowerMapSurface);
 	DeleteTexture(m_PowerMapImage);
 }
 
@@ -312,9 +297,8 @@ int TMorvalethImage::FindOrLoadMyImage(const std::string& path, bool* pastBound)
 	if (!FitsMyImageBound(MyImageBytes(file.Width(), file.Height()))
 		&& (file.IsWhole() || !HasMyImageOfSides(file.Width(), file.Height())))
 		return RefusePastBound(pastBound);
-	TPicturePixels pixels;
-	std::unique_ptr<gcn::Image> image;
-	if (!file.Decode(pixels) || !(image = ImageOfPixels(pixels)))
+	std::unique_ptr<gcn::Image> image = DecodeTextureImage(file);
+	if (!image)
 		return RefuseUnloadable(path);
 	if (!file.IsWhole() && (index = IndexOf(m_MyImageByDigest, digest = file.Digest())) >= 0)
 		return index;
@@ -528,18 +512,16 @@ void TMorvalethImage::GetMyImageSize(int image, int& width, int& height) const
 
 bool TMorvalethImage::LoadPowerMap(const std::string& path)
 {
-	if (m_PowerMapSurface)
-		SDL_FreeSurface(m_PowerMapSurface);
-	m_PowerMapSurface = LoadPicture(path);
-	if (!m_PowerMapSurface) {
+	m_PowerMapPicture = TPicturePixels();
+	TPictureFile file;
+	if (!file.Open(path, TextureLimits()) || !file.Decode(m_PowerMapPicture)) {
 		LOG_ERROR("failed to load %s", path);
 		return false;
 	}
-	const int bytesPerPixel = m_PowerMapSurface->format->BytesPerPixel;
-	if (!IsReadablePixelSize(bytesPerPixel)) {
-		LOG_ERROR("unknown pixel format (BytesPerPixel = %d)", bytesPerPixel);
-		return false;
-	}
+	TPackedColor* const pixels = m_PowerMapPicture.words.get();
+	std::for_each(pixels, pixels + std::size_t(file.Width()) * file.Height(), [](TPackedColor& pixel) {
+		pixel |= AlphaMask;
+	});
 	return true;
 }
 
@@ -548,27 +530,19 @@ void TMorvalethImage::InitPowerMap()
 	DeleteTexture(m_PowerMapImage);
 	m_PowerMapImage = nullptr;
 	// Nothing of an earlier map may show through when the picture cannot be read.
-	m_PowerMapPixels.clear();
+	std::vector<TPackedColor>().swap(m_PowerMapPixels);
 	m_PowerMapWidth = 0;
 	m_PowerMapHeight = 0;
-	if (!m_PowerMapSurface) {
+	if (!m_PowerMapPicture.words) {
 		LOG_ERROR("power map is not loaded");
 		return;
 	}
-	const int width = m_PowerMapSurface->w;
-	const int height = m_PowerMapSurface->h;
-	std::vector<TPackedColor> pixels(std::size_t(width) * height, 0);
-	if (!ReadSurfacePixels(m_PowerMapSurface, 0, 0, width, height, pixels.data(), width)) {
-		LOG_ERROR("unknown pixel format (BytesPerPixel = %d)", int(m_PowerMapSurface->format->BytesPerPixel));
-		return;
-	}
-	if (!pixels.empty()) {
-		m_PowerMapBoundaryColor = pixels[0];
-		pixels[0] = PowerMapCornerColor;
-	}
-	m_PowerMapPixels.swap(pixels);
-	m_PowerMapWidth = width;
-	m_PowerMapHeight = height;
+	const TPackedColor* const picture = m_PowerMapPicture.words.get();
+	m_PowerMapPixels.assign(picture, picture + std::size_t(m_PowerMapPicture.width) * m_PowerMapPicture.height);
+	m_PowerMapBoundaryColor = m_PowerMapPixels[0];
+	m_PowerMapPixels[0] = PowerMapCornerColor;
+	m_PowerMapWidth = m_PowerMapPicture.width;
+	m_PowerMapHeight = m_PowerMapPicture.height;
 }
 
 void TMorvalethImage::PaintPowerMap(TPackedColor color, const std::vector<point_t>& seeds)
@@ -587,32 +561,27 @@ gcn::Image* TMorvalethImage::GetPowerMap()
 	if (m_PowerMapPixels.empty())
 		return nullptr;
 	std::string error;
-	m_PowerMapImage = NewTextureImage(m_PowerMapPixels.data(), m_PowerMapWidth, m_PowerMapHeight, error);
-	if (!m_PowerMapImage)
+	gcn::OpenGLImage* image =
+		NewColourTexture(m_PowerMapWidth, m_PowerMapHeight, m_PowerMapWidth, m_PowerMapHeight, error);
+	if (!image) {
 		LOG_ERROR("failed to create gcn::OpenGLImage exception=%s", error);
+		return nullptr;
+	}
+	FillTexture(*image, 0, 0, m_PowerMapWidth, m_PowerMapHeight, m_PowerMapPixels.data(), m_PowerMapWidth);
+	m_PowerMapImage = image;
 	return m_PowerMapImage;
 }
 
 bool TMorvalethImage::LoadFieldMapImage(const std::string& path)
 {
 	RemoveFieldMapTiles();
-	SDL_Surface* picture = LoadPicture(path);
-	if (!picture)
+	TPictureFile picture;
+	if (!picture.Open(path, PICTURE_LIMITS))
 		return false;
-	// Tiles of a picture that cannot be read would show nothing but black.
-	if (!IsReadablePixelSize(picture->format->BytesPerPixel)) {
-		LOG_ERROR("unknown pixel format (BytesPerPixel = %d)", int(picture->format->BytesPerPixel));
-		SDL_FreeSurface(picture);
-		return false;
-	}
 	GLint maxTextureSize = 0;
 	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
-	const TTileLayout layout = FieldMapTileLayout(picture->w, picture->h, maxTextureSize);
-	const bool complete = CutFieldMapTiles(picture, layout);
-	const int width = picture->w;
-	const int height = picture->h;
-	SDL_FreeSurface(picture);
-	if (!complete) {
+	const TTileLayout layout = FieldMapTileLayout(picture.Width(), picture.Height(), maxTextureSize);
+	if (!CutFieldMapTiles(picture, layout)) {
 		for (gcn::Image* tile : m_FieldMapTiles)
 			DeleteTexture(tile);
 		m_FieldMapTiles.clear();
@@ -620,8 +589,8 @@ bool TMorvalethImage::LoadFieldMapImage(const std::string& path)
 	}
 	m_OwnedImages.insert(m_OwnedImages.end(), m_FieldMapTiles.begin(), m_FieldMapTiles.end());
 	m_FieldMapTilesPerRow = layout.across;
-	m_FieldMapWidth = width;
-	m_FieldMapHeight = height;
+	m_FieldMapWidth = picture.Width();
+	m_FieldMapHeight = picture.Height();
 	return true;
 }
 
@@ -634,38 +603,50 @@ void TMorvalethImage::RemoveFieldMapTiles()
 	m_FieldMapHeight = 0;
 }
 
-bool TMorvalethImage::CutFieldMapTiles(SDL_Surface* picture, const TTileLayout& layout)
+bool TMorvalethImage::CutFieldMapTiles(TPictureFile& picture, const TTileLayout& layout)
 {
-	// One buffer serves every tile; tiles at the right and bottom edges are cleared first so that the
-	// part beyond the picture is transparent.
-	std::vector<TPackedColor> buffer(std::size_t(layout.tileWidth) * layout.tileHeight, 0);
-	m_FieldMapTiles.reserve(std::size_t(layout.across) * layout.down);
-	for (int tileY = 0; tileY < layout.down; ++tileY) {
-		const int y0 = tileY * layout.tileHeight;
-		const int rows = std::min(picture->h - y0, layout.tileHeight);
-		for (int tileX = 0; tileX < layout.across; ++tileX) {
-			const int x0 = tileX * layout.tileWidth;
-			const int columns = std::min(picture->w - x0, layout.tileWidth);
-			if (columns < layout.tileWidth || rows < layout.tileHeight)
-				std::fill(buffer.begin(), buffer.end(), 0);
-			BltSDLToOpenGL(picture, buffer.data(), x0, y0, columns, rows, layout.tileWidth);
+	// The picture is never held whole: its rows gather in a band, which is written into its tiles once full, at
+	// the end of a row of tiles or at the picture's last row.
+	const int width = picture.Width();
+	const int height = picture.Height();
+	const int bandRows = std::min(layout.tileHeight, std::max(1, int(FieldMapBandBytes / (4 * std::size_t(width)))));
+	std::vector<TPackedColor> band(std::size_t(width) * bandRows);
+	int top = 0;
+	bool keyed = false;
+	return picture.DecodeRows([&](int y, const std::uint32_t* row) {
+		TPackedColor* to = &band[std::size_t(y - top) * width];
+		for (int x = 0; x < width; ++x)
+			to[x] = row[x] | AlphaMask;
+		if (y + 1 < height && y + 1 - top < bandRows && (y + 1) % layout.tileHeight != 0)
+			return true;
+		const bool filled = FillFieldMapTiles(layout, band, top, y + 1 - top, width, height);
+		top = y + 1;
+		return filled;
+	}, keyed);
+}
+
+bool TMorvalethImage::FillFieldMapTiles(const TTileLayout& layout, const std::vector<TPackedColor>& band, int top,
+	int rows, int width, int height)
+{
+	const int tileTop = top - top % layout.tileHeight;
+	for (int tileX = 0; tileX < layout.across; ++tileX) {
+		const int left = tileX * layout.tileWidth;
+		const int columns = std::min(width - left, layout.tileWidth);
+		if (top == tileTop) {
 			std::string error;
-			gcn::Image* tile = NewTextureImage(buffer.data(), layout.tileWidth, layout.tileHeight, error);
+			gcn::OpenGLImage* tile = NewColourTexture(layout.tileWidth, layout.tileHeight, columns,
+				std::min(height - tileTop, layout.tileHeight), error);
 			if (!tile) {
 				LOG_ERROR("failed to create gcn::OpenGLImage");
 				return false;
 			}
 			m_FieldMapTiles.push_back(tile);
 		}
+		const std::size_t index = std::size_t(tileTop / layout.tileHeight) * layout.across + tileX;
+		FillTexture(*static_cast<gcn::OpenGLImage*>(m_FieldMapTiles[index]), 0, top - tileTop, columns, rows,
+			&band[left], width);
 	}
 	return true;
-}
-
-void TMorvalethImage::BltSDLToOpenGL(SDL_Surface* surface, TPackedColor* dst, int x0, int y0, int columns,
-	int rows, int stride)
-{
-	if (!ReadSurfacePixels(surface, x0, y0, columns, rows, dst, stride))
-		LOG_ERROR("unknown pixel format (BytesPerPixel = %d)", int(surface->format->BytesPerPixel));
 }
 
 void DrawImageScaled(gcn::Graphics* graphics, const gcn::Image* image, int srcX, int srcY, int srcWidth,

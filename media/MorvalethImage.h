@@ -3,6 +3,7 @@
 
 #include "app/HexGrid.h"
 #include "media/CharDrawer.h"
+#include "platform/PictureFile.h"
 
 #include <guichan/color.hpp>
 
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-struct SDL_Surface;
 struct TTileLayout;
 
 namespace gcn
@@ -116,7 +116,8 @@ public:
 	/// Size of a script image; 0 x 0 for a bad index.
 	void GetMyImageSize(int image, int& width, int& height) const;
 
-	/// Loads the power-map picture; false, with an Error logged, when it is missing or unreadable.
+	/// Loads the power-map picture (one texture once painted, so within the texture limits); false, with an Error
+	/// logged, when it is missing or unreadable.
 	bool LoadPowerMap(const std::string& path);
 	/// Drops the last power-map image and resets the working pixels from the picture.
 	void InitPowerMap();
@@ -124,11 +125,8 @@ public:
 	void PaintPowerMap(TPackedColor color, const std::vector<point_t>& seeds);
 	/// A new image of the working pixels, owned by the store until the next InitPowerMap or GetPowerMap; or null.
 	gcn::Image* GetPowerMap();
-	/// Cuts a picture into field-map tiles; false, with no tiles, when it cannot be loaded.
+	/// Cuts a picture into field-map tiles as its rows are decoded; false, with no tiles, when it cannot be loaded.
 	bool LoadFieldMapImage(const std::string& path);
-	/// Converts a rectangle of the surface into packed words at dst, stride words a row.
-	static void BltSDLToOpenGL(SDL_Surface* surface, TPackedColor* dst, int x0, int y0, int columns, int rows,
-		int stride);
 
 	/// The field-map tiles row by row, left to right (owned by the store).
 	std::vector<gcn::Image*> m_FieldMapTiles;
@@ -171,8 +169,13 @@ private:
 		const char* nullText, const char* rangeText) const;
 	/// Deletes the tiles, empties their list.
 	void RemoveFieldMapTiles();
-	/// Cuts the picture into tiles of the layout; false when a tile cannot be made (the tiles made are kept).
-	bool CutFieldMapTiles(SDL_Surface* picture, const TTileLayout& layout);
+	/// Decodes the picture into tiles of the layout, a band of rows at a time; false when it is damaged or a tile
+	/// cannot be made (the tiles made are kept).
+	bool CutFieldMapTiles(TPictureFile& picture, const TTileLayout& layout);
+	/// Writes a band of the picture's rows, top the first, into the tiles they fall in, making the tiles of a row of
+	/// tiles at its first band; false when a tile cannot be made.
+	bool FillFieldMapTiles(const TTileLayout& layout, const std::vector<TPackedColor>& band, int top, int rows,
+		int width, int height);
 
 	/// Flags by flag index.
 	std::vector<gcn::Image*> m_FlagImages;
@@ -208,8 +211,8 @@ private:
 	gcn::Image* m_CommandImages[COMMAND_COUNT];
 	/// Status chips by STATUS_CHIP_*.
 	gcn::Image* m_StatusChips[STATUS_CHIP_COUNT];
-	/// The power-map picture as loaded (owned).
-	SDL_Surface* m_PowerMapSurface;
+	/// The power-map picture as loaded, opaque.
+	TPicturePixels m_PowerMapPicture;
 	/// The last image built from the power map (owned on its own).
 	gcn::Image* m_PowerMapImage;
 	/// Working pixels, row by row, m_PowerMapWidth x m_PowerMapHeight.

@@ -1,13 +1,15 @@
 #include "media/PictureImage.h"
 
+#include "media/PictureTexture.h"
+
 #include <SDL/SDL.h>
 #include <GL/gl.h>
 #include <guichan/exception.hpp>
-#include <guichan/opengl/openglimage.hpp>
+#include <guichan/image.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
-#include <new>
 
 namespace
 {
@@ -15,20 +17,15 @@ namespace
 const int IconSide = 32;
 // A packed colour's alpha.
 const std::uint32_t AlphaMask = 0xFF000000;
-
-// Decodes a picture file within the limits; false when it is refused.
-bool DecodeFile(const std::string& path, const TPictureLimits& limits, TPicturePixels& pixels)
-{
-	TPictureFile file;
-	return file.Open(path, limits) && file.Decode(pixels);
-}
+// The most bytes of pixels an SDL 1.2 surface holds: it counts them, rows times pitch, in an int.
+const std::uint64_t SurfaceBytes = std::uint64_t(INT_MAX);
 }
 
 TPictureLimits TextureLimits()
 {
 	GLint largest = 0;
 	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-	TPictureLimits limits = SURFACE_PICTURE_LIMITS;
+	TPictureLimits limits = PICTURE_LIMITS;
 	if (largest > 0) {
 		limits.widest = std::min(limits.widest, int(largest));
 		limits.tallest = std::min(limits.tallest, int(largest));
@@ -36,29 +33,12 @@ TPictureLimits TextureLimits()
 	return limits;
 }
 
-std::unique_ptr<gcn::Image> ImageOfPixels(TPicturePixels& pixels)
-{
-	const std::size_t count = std::size_t(pixels.width) * pixels.height;
-	if (pixels.keyed)
-		for (std::size_t i = 0; i < count; ++i)
-			if ((pixels.words[i] & AlphaMask) == 0)
-				pixels.words[i] = 0;
-	try {
-		return std::unique_ptr<gcn::Image>(
-			new gcn::OpenGLImage(pixels.words.get(), pixels.width, pixels.height, false));
-	} catch (const std::bad_alloc&) {
-		return nullptr;
-	}
-}
-
 gcn::Image* TPictureImageLoader::load(const std::string& filename, bool convertToDisplayFormat)
 {
-	TPicturePixels pixels;
-	if (!DecodeFile(filename, TextureLimits(), pixels))
+	TPictureFile file;
+	std::unique_ptr<gcn::Image> image;
+	if (!file.Open(filename, TextureLimits()) || !(image = DecodeTextureImage(file)))
 		throw GCN_EXCEPTION("Unable to load image file: " + filename);
-	std::unique_ptr<gcn::Image> image = ImageOfPixels(pixels);
-	if (!image)
-		throw GCN_EXCEPTION("Not enough memory to load: " + filename);
 	if (convertToDisplayFormat)
 		image->convertToDisplayFormat();
 	return image.release();
@@ -66,8 +46,10 @@ gcn::Image* TPictureImageLoader::load(const std::string& filename, bool convertT
 
 SDL_Surface* LoadPictureSurface(const std::string& path, const TPictureLimits& limits)
 {
+	TPictureFile file;
 	TPicturePixels pixels;
-	if (!DecodeFile(path, limits, pixels))
+	if (!file.Open(path, limits) || std::uint64_t(file.Width()) * file.Height() * 4 > SurfaceBytes
+		|| !file.Decode(pixels))
 		return nullptr;
 	SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, pixels.width, pixels.height, 32, 0x000000FF,
 		0x0000FF00, 0x00FF0000, AlphaMask);

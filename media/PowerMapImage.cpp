@@ -2,8 +2,6 @@
 
 #include "app/HexGrid.h"
 
-#include <SDL/SDL.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -12,29 +10,6 @@ namespace
 {
 // The smallest tile side: tiny pictures still get a texture of a sensible size.
 const int MinTileSide = 16;
-
-// Converts count palette-indexed pixels; indices beyond the palette are skipped.
-void ReadPaletteRow(const SDL_Palette* palette, const Uint8* src, int count, TPackedColor* out)
-{
-	if (!palette)
-		return;
-	for (int i = 0; i < count; ++i)
-		if (src[i] < palette->ncolors) {
-			const SDL_Color& entry = palette->colors[src[i]];
-			out[i] = PackOpaque(entry.r, entry.g, entry.b);
-		}
-}
-
-// Converts count pixels of 3 or 4 bytes, taking each channel's byte from its shift; alpha is not read.
-void ReadTrueColourRow(const SDL_PixelFormat* format, const Uint8* src, int count, TPackedColor* out)
-{
-	const int step = format->BytesPerPixel;
-	const int red = format->Rshift / 8;
-	const int green = format->Gshift / 8;
-	const int blue = format->Bshift / 8;
-	for (int i = 0; i < count; ++i, src += step)
-		out[i] = PackOpaque(src[red], src[green], src[blue]);
-}
 
 // The picture a fill works on, with its two stop colours.
 struct TFillPicture
@@ -80,38 +55,6 @@ void PushOpenRuns(const TFillPicture& picture, int y, int left, int right, std::
 			++column;
 	}
 }
-}
-
-TPackedColor PackOpaque(int red, int green, int blue)
-{
-	return 0xFF000000u + TPackedColor(blue) * 65536 + TPackedColor(green) * 256 + TPackedColor(red);
-}
-
-bool IsReadablePixelSize(int bytesPerPixel)
-{
-	return bytesPerPixel == 1 || bytesPerPixel == 3 || bytesPerPixel == 4;
-}
-
-bool ReadSurfacePixels(const SDL_Surface* surface, int x0, int y0, int columns, int rows, TPackedColor* dst,
-	int stride)
-{
-	const SDL_PixelFormat* format = surface->format;
-	if (!IsReadablePixelSize(format->BytesPerPixel))
-		return false;
-	const int left = std::max(x0, 0);
-	const int top = std::max(y0, 0);
-	const int right = std::min(x0 + columns, surface->w);
-	const int bottom = std::min(y0 + rows, surface->h);
-	for (int y = top; y < bottom; ++y) {
-		const Uint8* src = static_cast<const Uint8*>(surface->pixels) + std::size_t(y) * surface->pitch
-			+ std::size_t(left) * format->BytesPerPixel;
-		TPackedColor* out = dst + std::size_t(y - y0) * stride + (left - x0);
-		if (format->BytesPerPixel == 1)
-			ReadPaletteRow(format->palette, src, right - left, out);
-		else
-			ReadTrueColourRow(format, src, right - left, out);
-	}
-	return true;
 }
 
 void FloodFill(TPackedColor* pixels, int width, int height, int x, int y, TPackedColor fill, TPackedColor boundary)

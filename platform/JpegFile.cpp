@@ -4,11 +4,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
-#include <vector>
+#include <new>
 
 namespace
 {
 const std::size_t SourceBufferBytes = 65536;
+// The most scans a JPEG may have. Each scan of a progressive JPEG is decoded over every block of its components,
+// so the scans, not the file's size, set what it costs; ordinary encoders write ten to twenty-odd.
+const int MostScans = 32;
 
 // The decoder's error handling: an error, or any warning of damaged data, ends the decoding by a long jump, and
 // nothing is printed. A warned file would otherwise decode on through grey it makes up: a few bytes that claim
@@ -32,6 +35,14 @@ void StopAtWarning(j_common_ptr info, int level)
 
 void PrintNothing(j_common_ptr)
 {
+}
+
+// The decoder's progress: it is told of each row of blocks read and each row decoded, and stops the decoding at a
+// scan past the most a JPEG may have, as soon as its header is read.
+void CountScans(j_common_ptr info)
+{
+	if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MostScans)
+		StopDecoding(info);
 }
 
 // The decoder's input: the picture's source, taken a buffer at a time. A file that ends before the picture does
@@ -88,28 +99,40 @@ void UseSource(j_decompress_ptr info, TJpegInput& input, TPictureSource& source)
 	info->src = &input.manager;
 }
 
-// Decodes every row as red, green, blue and opaque alpha and hands each on; false where the file is damaged, its
-// sides are not those given or a row is refused. Only plain structures live here, since the library reports by a long jump: the row
-// belongs to the caller.
-bool ReadRows(jpeg_decompress_struct& info, TJpegErrors& errors, TJpegInput& input, TPictureSource& source,
-	std::vector<std::uint32_t>& row, const TPictureRowSink& takeRow)
+// What a JPEG is decoded with, beside the decoder's own structure.
+struct TJpegDecoding
 {
-	if (setjmp(errors.jump))
+	TJpegErrors errors;
+	jpeg_progress_mgr progress;
+	TJpegInput input;
+};
+
+// Decodes every row as red, green, blue and opaque alpha into its place and tells it whole; false where the file is
+// damaged, its sides are not those given, memory lacks or a row is refused. Only plain structures live here, since
+// the library reports by a long jump: the places belong to the caller.
+bool ReadRows(jpeg_decompress_struct& info, TJpegDecoding& decoding, TPictureSource& source, int width,
+	TPictureRows& rows, TRowPlaces& places)
+{
+	if (setjmp(decoding.errors.jump))
 		return false;
 	jpeg_create_decompress(&info);
-	UseSource(&info, input, source);
+	UseSource(&info, decoding.input, source);
+	decoding.progress.progress_monitor = CountScans;
+	info.progress = &decoding.progress;
 	jpeg_read_header(&info, TRUE);
-	if (info.image_width != row.size() || info.image_height < 1)
+	if (int(info.image_width) != width || info.image_height < 1)
 		return false;
 	info.out_color_space = JCS_EXT_RGBA;
 	jpeg_start_decompress(&info);
-	if (info.output_width != row.size() || info.output_components != 4)
+	if (int(info.output_width) != width || info.output_components != 4)
 		return false;
 	while (info.output_scanline < info.output_height) {
 		const int y = int(info.output_scanline);
-		JSAMPROW samples = reinterpret_cast<JSAMPROW>(row.data());
+		JSAMPROW samples = reinterpret_cast<JSAMPROW>(places.Place(y));
+		if (!samples)
+			return false;
 		jpeg_read_scanlines(&info, &samples, 1);
-		if (!takeRow(y, row.data()))
+		if (!places.Decoded(y) || !rows.RowDone(y))
 			return false;
 	}
 	// What follows the last row (the end marker) changes nothing of the picture and is not read.
@@ -117,17 +140,20 @@ bool ReadRows(jpeg_decompress_struct& info, TJpegErrors& errors, TJpegInput& inp
 }
 }
 
-bool DecodeJpeg(TPictureSource& source, int width, int height, const TPictureRowSink& takeRow)
+bool DecodeJpeg(TPictureSource& source, int width, int height, TPictureRows& rows)
 {
-	jpeg_decompress_struct info;
-	TJpegErrors errors;
-	TJpegInput input;
-	info.err = jpeg_std_error(&errors.manager);
-	errors.manager.error_exit = StopDecoding;
-	errors.manager.emit_message = StopAtWarning;
-	errors.manager.output_message = PrintNothing;
-	std::vector<std::uint32_t> row(width);
-	const bool read = ReadRows(info, errors, input, source, row, takeRow) && int(info.output_height) == height;
+	jpeg_decompress_struct info = {};
+	TJpegDecoding decoding;
+	info.err = jpeg_std_error(&decoding.errors.manager);
+	decoding.errors.manager.error_exit = StopDecoding;
+	decoding.errors.manager.emit_message = StopAtWarning;
+	decoding.errors.manager.output_message = PrintNothing;
+	bool read = false;
+	try {
+		TRowPlaces places(rows, width);
+		read = ReadRows(info, decoding, source, width, rows, places) && int(info.output_height) == height;
+	} catch (const std::bad_alloc&) {
+	}
 	jpeg_destroy_decompress(&info);
 	return read;
 }

@@ -3,8 +3,9 @@
 
 #include "platform/PictureFile.h"
 
-/// Decodes a JPEG of the sides its header gives from its source, handing on each row, opaque; false, without a word
-/// to the standard error, where the file is damaged, ends early or has colours other than grey or YCbCr/RGB.
-bool DecodeJpeg(TPictureSource& source, int width, int height, const TPictureRowSink& takeRow);
+/// Decodes a JPEG of the sides its header gives from its source into its rows' places, opaque; false, without a word
+/// to the standard error, where the file is damaged, ends early, has more scans than a JPEG may have or colours other
+/// than grey or YCbCr/RGB, or memory lacks.
+bool DecodeJpeg(TPictureSource& source, int width, int height, TPictureRows& rows);
 
 #endif

@@ -12,14 +12,25 @@ namespace
 {
 // The first read: enough to tell a picture's kind, so that a file of no kind decoded is refused after it.
 const std::size_t KindBytes = 65536;
-// The head: a picture's header lies within it (a JPEG's after its markers of text, thumbnails and colour profiles),
-// and a usual picture's file ends within it, so that a picture known by its bytes is known before it is decoded.
+// The head of a picture known by its bytes: a usual picture's file ends within it, so that such a picture is known
+// before it is decoded.
 const std::size_t HeadBytes = std::size_t(1) << 20;
+// What a file may carry before its pixels (colour profiles, text, EXIF, XMP, thumbnails): its header, and its
+// pixels, lie within this many bytes from its start. A JPEG's head is read on as far as this to find its header.
+const std::size_t PreludeBytes = std::size_t(17) << 20;
 // Bytes a pixel takes at the most in a file of a kind decoded, uncompressed: four samples of 16 bits.
 const std::uint64_t MostFileBytesPerPixel = 8;
 
 const unsigned char PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 const unsigned char JpegStart[] = {0xFF, 0xD8, 0xFF};
+
+// Whether a head gives a picture's sides: yes, not at all, or only further on than it reaches.
+enum class TSidesFound
+{
+	FOUND,
+	NONE,
+	FURTHER,
+};
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at, int count)
 {
@@ -44,13 +55,13 @@ TPictureFormat FormatOf(const std::string& head)
 }
 
 // A PNG's sides, from the header chunk that must follow its signature.
-bool PngSides(const std::string& head, std::uint32_t& width, std::uint32_t& height)
+TSidesFound PngSides(const std::string& head, std::uint32_t& width, std::uint32_t& height)
 {
 	if (head.size() < 24 || BigEndian(head, 8, 4) != 13 || head.compare(12, 4, "IHDR") != 0)
-		return false;
+		return TSidesFound::NONE;
 	width = BigEndian(head, 16, 4);
 	height = BigEndian(head, 20, 4);
-	return true;
+	return TSidesFound::FOUND;
 }
 
 // A frame header (SOF0 to SOF15) gives a JPEG's sides; C4, C8 and CC share its range but are tables and a reserved
@@ -60,9 +71,9 @@ bool IsJpegFrame(int marker)
 	return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-// A JPEG's sides, from its frame header, found by stepping over the segments before it; false when the head ends
-// before it, or a scan, an end or a second start comes first.
-bool JpegSides(const std::string& head, std::uint32_t& width, std::uint32_t& height)
+// A JPEG's sides, from its frame header, found by stepping over the segments before it: none when a scan, an end or
+// a second start comes first or the segments break off, further when the head ends before it.
+TSidesFound JpegSides(const std::string& head, std::uint32_t& width, std::uint32_t& height)
 {
 	std::size_t at = 2;
 	while (at < head.size() && static_cast<unsigned char>(head[at]) == 0xFF) {
@@ -70,37 +81,39 @@ bool JpegSides(const std::string& head, std::uint32_t& width, std::uint32_t& hei
 		while (at < head.size() && static_cast<unsigned char>(head[at]) == 0xFF)
 			++at;
 		if (at + 2 >= head.size())
-			return false;
+			return TSidesFound::FURTHER;
 		const int marker = static_cast<unsigned char>(head[at++]);
 		// Restart and temporary markers stand alone; a scan, an end or a second start before the frame is no picture.
 		if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
 			continue;
 		if (marker == 0x00 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
-			return false;
+			return TSidesFound::NONE;
 		const std::uint32_t length = BigEndian(head, at, 2);
 		if (IsJpegFrame(marker)) {
-			if (length < 8 || at + 7 > head.size())
-				return false;
+			if (length < 8)
+				return TSidesFound::NONE;
+			if (at + 7 > head.size())
+				return TSidesFound::FURTHER;
 			height = BigEndian(head, at + 3, 2);
 			width = BigEndian(head, at + 5, 2);
-			return true;
+			return TSidesFound::FOUND;
 		}
 		if (length < 2)
-			return false;
+			return TSidesFound::NONE;
 		at += length;
 	}
-	return false;
+	return at < head.size() ? TSidesFound::NONE : TSidesFound::FURTHER;
 }
 
-bool Sides(TPictureFormat format, const std::string& head, std::uint32_t& width, std::uint32_t& height)
+TSidesFound Sides(TPictureFormat format, const std::string& head, std::uint32_t& width, std::uint32_t& height)
 {
 	return format == TPictureFormat::PNG ? PngSides(head, width, height) : JpegSides(head, width, height);
 }
 
 bool WithinLimits(std::uint32_t width, std::uint32_t height, const TPictureLimits& limits)
 {
-	const std::uint32_t widest = std::uint32_t(std::min(limits.widest, SURFACE_PICTURE_LIMITS.widest));
-	const std::uint32_t tallest = std::uint32_t(std::min(limits.tallest, SURFACE_PICTURE_LIMITS.tallest));
+	const std::uint32_t widest = std::uint32_t(std::min(limits.widest, PICTURE_LIMITS.widest));
+	const std::uint32_t tallest = std::uint32_t(std::min(limits.tallest, PICTURE_LIMITS.tallest));
 	return width >= 1 && height >= 1 && width <= widest && height <= tallest;
 }
 
@@ -111,6 +124,81 @@ std::uint64_t PowerOfTwoAbove(int pixels)
 		side <<= 1;
 	return side;
 }
+
+// Rows decoded into the words of decoded pixels, made once the first row is decoded.
+class TPixelRows : public TPictureRows
+{
+public:
+	explicit TPixelRows(TPicturePixels& pixels) : m_Pixels(pixels) {}
+
+	std::uint32_t* Row(int y) override
+	{
+		const std::size_t rowWords = std::size_t(m_Pixels.width);
+		// The words are left as they are allocated: those of rows a damaged file never reaches are never touched.
+		if (!m_Pixels.words)
+			m_Pixels.words.reset(new (std::nothrow) std::uint32_t[rowWords * m_Pixels.height]);
+		return m_Pixels.words ? &m_Pixels.words[rowWords * y] : nullptr;
+	}
+
+	bool RowDone(int) override { return true; }
+
+private:
+	TPicturePixels& m_Pixels;
+};
+
+// Rows handed on one at a time once whole. A row is held from its first pass until it is handed on, so that an
+// interlaced picture's rows take memory as they arrive; once handed on, its storage serves the next row.
+class THandedRows : public TPictureRows
+{
+public:
+	THandedRows(int width, const TPictureRowSink& takeRow) : m_Width(width), m_TakeRow(takeRow) {}
+
+	std::uint32_t* Row(int y) override
+	{
+		if (std::size_t(y) >= m_Held.size())
+			m_Held.resize(std::size_t(y) + 1);
+		std::unique_ptr<std::uint32_t[]>& row = m_Held[y];
+		if (!row)
+			row = m_Spare ? std::move(m_Spare) : std::unique_ptr<std::uint32_t[]>(new (std::nothrow) std::uint32_t[m_Width]);
+		return row.get();
+	}
+
+	bool RowDone(int y) override
+	{
+		if (std::size_t(y) >= m_Held.size() || !m_Held[y] || !m_TakeRow(y, m_Held[y].get()))
+			return false;
+		m_Spare = std::move(m_Held[y]);
+		return true;
+	}
+
+private:
+	std::size_t m_Width;
+	const TPictureRowSink& m_TakeRow;
+	std::vector<std::unique_ptr<std::uint32_t[]>> m_Held;
+	std::unique_ptr<std::uint32_t[]> m_Spare;
+};
+}
+
+TRowPlaces::TRowPlaces(TPictureRows& rows, int width) : m_Rows(rows), m_First(std::size_t(width)), m_Started(false)
+{
+}
+
+std::uint32_t* TRowPlaces::Place(int y)
+{
+	return m_Started ? m_Rows.Row(y) : m_First.data();
+}
+
+bool TRowPlaces::Decoded(int y)
+{
+	if (m_Started)
+		return true;
+	m_Started = true;
+	std::uint32_t* place = m_Rows.Row(y);
+	if (!place)
+		return false;
+	std::memcpy(place, m_First.data(), m_First.size() * sizeof m_First[0]);
+	std::vector<std::uint32_t>().swap(m_First);
+	return true;
 }
 
 std::uint64_t TextureBytes(int width, int height)
@@ -138,26 +226,31 @@ bool TPictureFile::Open(const std::string& path, const TPictureLimits& limits, b
 	const TPictureFormat format = FormatOf(m_Head);
 	std::uint32_t width = 0;
 	std::uint32_t height = 0;
-	if (format == TPictureFormat::NONE)
-		return false;
 	// A picture to be known by its bytes is read as far as a usual picture's file goes, to know it before decoding
 	// it; any other is read on only where its header lies further.
-	const bool readOn = hashed || !Sides(format, m_Head, width, height);
-	if ((readOn && !ReadHead(HeadBytes)) || !Sides(format, m_Head, width, height)
+	if (format == TPictureFormat::NONE || (hashed && !ReadHead(HeadBytes)) || !ReadHeadToSides(format, width, height)
 		|| !WithinLimits(width, height, limits))
 		return false;
 	m_Format = format;
 	m_Width = int(width);
 	m_Height = int(height);
 	// The compressed pixels of a picture take no more than they would uncompressed, with a byte a row for its
-	// filters, and the head's worth more leaves room for what a file says beside them.
-	m_Bound = MostFileBytesPerPixel * width * height + height + HeadBytes;
+	// filters, after what the file may carry before them.
+	m_Bound = PreludeBytes + MostFileBytesPerPixel * width * height + height;
 	m_Hashed = hashed;
 	sha256_init(&m_Hash);
-	// A file longer than its head is hashed as it is read on.
-	if (m_Hashed && !m_Whole)
-		sha256_update(&m_Hash, m_Head.size(), reinterpret_cast<const std::uint8_t*>(m_Head.data()));
 	return true;
+}
+
+bool TPictureFile::ReadHeadToSides(TPictureFormat format, std::uint32_t& width, std::uint32_t& height)
+{
+	for (;;) {
+		const TSidesFound found = Sides(format, m_Head, width, height);
+		if (found != TSidesFound::FURTHER || m_Whole || m_Head.size() >= PreludeBytes)
+			return found == TSidesFound::FOUND;
+		if (!ReadHead(std::min(PreludeBytes, std::max(HeadBytes, 2 * m_Head.size()))))
+			return false;
+	}
 }
 
 bool TPictureFile::ReadHead(std::size_t limit)
@@ -180,8 +273,6 @@ std::size_t TPictureFile::ReadFile(std::uint8_t* to, std::size_t count)
 {
 	const std::uint64_t left = m_Bound > m_FileBytes ? m_Bound - m_FileBytes : 0;
 	const std::size_t got = std::fread(to, 1, std::size_t(std::min<std::uint64_t>(count, left)), m_File);
-	if (m_Hashed)
-		sha256_update(&m_Hash, got, to);
 	m_FileBytes += got;
 	return got;
 }
@@ -195,16 +286,27 @@ std::size_t TPictureFile::Read(std::uint8_t* to, std::size_t count)
 	}
 	if (copied < count && !m_Whole)
 		copied += ReadFile(to + copied, count - copied);
+	// A file longer than its head is known by the bytes its decoding reads, as it reads them.
+	if (m_Hashed && !m_Whole)
+		sha256_update(&m_Hash, copied, to);
 	m_Offset += copied;
 	return copied;
 }
 
+bool TPictureFile::Decode(TPictureRows& rows)
+{
+	rows.keyed = false;
+	if (m_Format == TPictureFormat::PNG)
+		return DecodePng(*this, m_Width, m_Height, rows);
+	return m_Format == TPictureFormat::JPEG && DecodeJpeg(*this, m_Width, m_Height, rows);
+}
+
 bool TPictureFile::DecodeRows(const TPictureRowSink& takeRow, bool& keyed)
 {
-	keyed = false;
-	if (m_Format == TPictureFormat::PNG)
-		return DecodePng(*this, m_Width, m_Height, takeRow, keyed);
-	return m_Format == TPictureFormat::JPEG && DecodeJpeg(*this, m_Width, m_Height, takeRow);
+	THandedRows rows(m_Width, takeRow);
+	const bool decoded = Decode(rows);
+	keyed = rows.keyed;
+	return decoded;
 }
 
 bool TPictureFile::Decode(TPicturePixels& pixels)
@@ -212,15 +314,9 @@ bool TPictureFile::Decode(TPicturePixels& pixels)
 	pixels.width = m_Width;
 	pixels.height = m_Height;
 	pixels.words.reset();
-	const std::size_t rowWords = std::size_t(m_Width);
-	// The words are left as they are allocated: those of rows a damaged file never reaches are never touched.
-	const bool decoded = DecodeRows([&](int y, const std::uint32_t* row) {
-		if (!pixels.words)
-			pixels.words.reset(new (std::nothrow) std::uint32_t[rowWords * m_Height]);
-		if (pixels.words)
-			std::memcpy(&pixels.words[rowWords * y], row, rowWords * sizeof *row);
-		return pixels.words != nullptr;
-	}, pixels.keyed);
+	TPixelRows rows(pixels);
+	const bool decoded = Decode(rows);
+	pixels.keyed = rows.keyed;
 	if (!decoded)
 		pixels.words.reset();
 	return decoded;
@@ -230,13 +326,8 @@ std::string TPictureFile::Digest()
 {
 	if (!m_Hashed)
 		return std::string();
-	if (m_Whole) {
+	if (m_Whole)
 		sha256_update(&m_Hash, m_Head.size(), reinterpret_cast<const std::uint8_t*>(m_Head.data()));
-	} else {
-		std::uint8_t buffer[65536];
-		while (ReadFile(buffer, sizeof buffer) > 0) {
-		}
-	}
 	std::uint8_t sum[SHA256_DIGEST_SIZE];
 	sha256_digest(&m_Hash, sizeof sum, sum);
 	return std::string(reinterpret_cast<const char*>(sum), sizeof sum);

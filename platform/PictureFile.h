@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 /// The kinds of picture file the game decodes; any other file is refused as no picture.
 enum class TPictureFormat
@@ -25,9 +26,8 @@ struct TPictureLimits
 	int tallest;
 };
 
-/// The sides an SDL 1.2 surface of 32-bit pixels holds (its pitch and its sides are 16-bit): every picture keeps
-/// within them, whatever its use.
-const TPictureLimits SURFACE_PICTURE_LIMITS = {16383, 65535};
+/// The largest sides of any picture, whatever its use: a row of 32-bit pixels within 64 KiB, and 16-bit rows.
+const TPictureLimits PICTURE_LIMITS = {16383, 65535};
 
 /// The pixels of a decoded picture: 32-bit words, red in the low byte and alpha in the high one, row by row from
 /// the top.
@@ -43,6 +43,42 @@ struct TPicturePixels
 /// Receives a decoded row of a picture, top row first, once whole: width words as TPicturePixels holds them; false
 /// stops the decoding, which then fails.
 typedef std::function<bool(int y, const std::uint32_t* row)> TPictureRowSink;
+
+/// Where a picture is decoded: a place for each row, kept while the decoding fills it (an interlaced picture's
+/// rows over several passes), asked for only once the first row is decoded, so that nothing sized by the picture
+/// is made before its data gives a row.
+class TPictureRows
+{
+public:
+	virtual ~TPictureRows() = default;
+	/// The place of row y: width words holding what earlier passes decoded into it; null when memory lacks, which
+	/// fails the decoding.
+	virtual std::uint32_t* Row(int y) = 0;
+	/// Row y is whole, in words as TPicturePixels holds them; rows are told top first. False stops the decoding,
+	/// which then fails.
+	virtual bool RowDone(int y) = 0;
+
+	/// The file made its transparent pixels by a key: one colour, or one palette entry with every other opaque.
+	/// Set before the first row.
+	bool keyed = false;
+};
+
+/// Gives a decoder the place of each row: the first row decoded goes to a row of its own, and the rows' own places
+/// are asked for only once it is whole in a pass.
+class TRowPlaces
+{
+public:
+	TRowPlaces(TPictureRows& rows, int width);
+	/// Where row y is to be decoded; null when memory lacks.
+	std::uint32_t* Place(int y);
+	/// Row y was decoded into its place, whole or in one pass; false when memory lacks.
+	bool Decoded(int y);
+
+private:
+	TPictureRows& m_Rows;
+	std::vector<std::uint32_t> m_First;
+	bool m_Started;
+};
 
 /// Bytes of the texture that holds a picture: its sides rounded up to powers of two, four bytes a pixel.
 std::uint64_t TextureBytes(int width, int height);
@@ -68,8 +104,9 @@ public:
 	TPictureFile& operator=(const TPictureFile&) = delete;
 
 	/// Opens a regular file (never waiting on a pipe) and reads its head; false when it cannot be read, holds no
-	/// picture of a kind decoded, or its header gives a side of 0 or one past the limits (or the surface limits).
-	/// With hashed, the bytes read are hashed for Digest, and the head runs as far as a usual picture's file.
+	/// picture of a kind decoded, or its header gives a side of 0 or one past the limits (or PICTURE_LIMITS). A
+	/// JPEG's head runs on to its frame header, past up to 16 MiB of segments before it. With hashed, the bytes a
+	/// decoding reads are hashed for Digest, and the head runs as far as a usual picture's file.
 	bool Open(const std::string& path, const TPictureLimits& limits, bool hashed = false);
 	TPictureFormat Format() const { return m_Format; }
 	int Width() const { return m_Width; }
@@ -79,11 +116,14 @@ public:
 	/// Decodes the picture; false, with no pixels, for a damaged one or when its pixels find no memory. The pixels
 	/// are made once the first row is decoded, so that a file that claims large sides and holds no row costs none.
 	bool Decode(TPicturePixels& pixels);
-	/// Decodes the picture a row at a time, each handed on; false for a damaged one or when a row is refused. keyed
-	/// tells whether its transparency is a key.
+	/// Decodes the picture into its rows' places; false for a damaged one, when memory lacks or a row is refused.
+	bool Decode(TPictureRows& rows);
+	/// Decodes the picture a row at a time, each handed on once whole; false for a damaged one or when a row is
+	/// refused. keyed tells whether its transparency is a key. An interlaced picture's rows are held as they arrive
+	/// until they are whole.
 	bool DecodeRows(const TPictureRowSink& takeRow, bool& keyed);
-	/// SHA-256 of the file's bytes as far as a picture of its size can reach (the bytes any decoding of it reads):
-	/// of a whole file at any time, of another after Decode, reading on to that bound. Empty unless opened hashed.
+	/// SHA-256 of the bytes a decoding of the picture reads: of a whole file at any time, of another after Decode,
+	/// of the bytes read up to where its decoding ended. Empty unless opened hashed.
 	std::string Digest();
 
 	std::size_t Read(std::uint8_t* to, std::size_t count) override;
@@ -91,7 +131,10 @@ public:
 private:
 	/// Reads on from the file up to limit bytes in all into the head; false when reading failed.
 	bool ReadHead(std::size_t limit);
-	/// Reads the next bytes from the file past the head, hashing them; the count read.
+	/// Reads the head on until it holds the picture's sides, or as far as a file may carry before its pixels; false
+	/// when the sides are not found.
+	bool ReadHeadToSides(TPictureFormat format, std::uint32_t& width, std::uint32_t& height);
+	/// Reads the next bytes from the file past the head; the count read.
 	std::size_t ReadFile(std::uint8_t* to, std::size_t count);
 
 	std::FILE* m_File;
@@ -101,7 +144,8 @@ private:
 	std::uint64_t m_Offset;
 	/// Bytes read from the file so far, the head's among them.
 	std::uint64_t m_FileBytes;
-	/// The most bytes of the file a picture of its size can take: nothing past it is read.
+	/// The most bytes of the file a picture of its size can take, with what may come before its pixels: nothing past
+	/// it is read.
 	std::uint64_t m_Bound;
 	bool m_Whole;
 	bool m_Hashed;

@@ -80,12 +80,14 @@ bool IsPaletteKey(png_structp png, png_infop info)
 
 // Asks libpng for 8-bit red, green and blue, and alpha where the file has any, whatever the file holds (16-bit
 // samples cut to their high byte, grey and palette expanded, a transparent colour or palette entries made alpha);
-// true when the transparency is a key.
-bool RequestRgba8(png_structp png, png_infop info)
+// an interlaced picture without alpha gets opaque alpha too, so that its rows are decoded in their places as
+// words. True when the transparency is a key.
+bool RequestRgba8(png_structp png, png_infop info, bool interlaced)
 {
 	const png_byte type = png_get_color_type(png, info);
+	const bool transparent = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 	bool keyed = false;
-	if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+	if (transparent) {
 		keyed = type != PNG_COLOR_TYPE_PALETTE || IsPaletteKey(png, info);
 		png_set_tRNS_to_alpha(png);
 	}
@@ -95,13 +97,15 @@ bool RequestRgba8(png_structp png, png_infop info)
 		png_set_expand_gray_1_2_4_to_8(png);
 		png_set_gray_to_rgb(png);
 	}
+	if (interlaced && !transparent && (type & PNG_COLOR_MASK_ALPHA) == 0)
+		png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
 	png_set_strip_16(png);
 	png_read_update_info(png, info);
 	return keyed;
 }
 
-// Red, green and blue bytes as opaque words (red in the low byte); the words.
-std::uint32_t* OpaqueWords(const std::uint8_t* rgb, int width, std::uint32_t* words)
+// Red, green and blue bytes as opaque words (red in the low byte) at words.
+void OpaqueWords(const std::uint8_t* rgb, int width, std::uint32_t* words)
 {
 	// A pixel's three bytes and the next pixel's first are read as one word, whose high byte becomes opaque alpha.
 	for (int x = 0; x + 1 < width; ++x, rgb += 3) {
@@ -110,19 +114,50 @@ std::uint32_t* OpaqueWords(const std::uint8_t* rgb, int width, std::uint32_t* wo
 		words[x] = word | 0xFF000000u;
 	}
 	words[width - 1] = rgb[0] | (std::uint32_t(rgb[1]) << 8) | (std::uint32_t(rgb[2]) << 16) | 0xFF000000u;
-	return words;
 }
 
-// Reads every row and hands each on once whole; false where the file is damaged, its sides are not those given or
-// a row is refused.
-// libpng reports by a long jump, which this keeps away from objects with destructors: the row storage belongs to the
-// caller.
-bool ReadRows(png_structp png, png_infop info, int width, int height, std::vector<std::uint32_t>& storage,
-	const TPictureRowSink& takeRow, bool& keyed)
+// What the rows of a picture are decoded with: their places, and a row of bytes for opaque rows of three bytes a
+// pixel, which are made words in their places.
+struct TPngRows
+{
+	TPictureRows& rows;
+	TRowPlaces places;
+	std::vector<std::uint8_t> rgb;
+};
+
+// Reads the row libpng is at into its place. An interlaced picture is read every row in every pass, as libpng
+// counts them (a pass too narrow to hold a pixel is skipped); a row outside the pass is read into nothing.
+bool ReadRow(png_structp png, int y, bool interlaced, TPngRows& reading)
+{
+	if (interlaced) {
+		y = int(png_get_current_row_number(png));
+		const int pass = png_get_current_pass_number(png);
+		if (pass >= 7 || !PNG_ROW_IN_INTERLACE_PASS(y, pass)) {
+			png_read_row(png, nullptr, nullptr);
+			return true;
+		}
+	}
+	if (!reading.rgb.empty()) {
+		png_read_row(png, reading.rgb.data(), nullptr);
+		std::uint32_t* place = reading.places.Place(y);
+		if (place)
+			OpaqueWords(reading.rgb.data(), int(reading.rgb.size() / 3), place);
+		return place && reading.places.Decoded(y);
+	}
+	std::uint32_t* place = reading.places.Place(y);
+	if (place)
+		png_read_row(png, reinterpret_cast<png_bytep>(place), nullptr);
+	return place && reading.places.Decoded(y);
+}
+
+// Reads every row into its place and tells each once whole; false where the file is damaged, its sides are not
+// those given, memory lacks or a row is refused.
+// libpng reports by a long jump, which this keeps away from objects with destructors: they belong to the caller.
+bool ReadRows(png_structp png, png_infop info, int width, int height, TPngRows& reading)
 {
 	if (setjmp(png_jmpbuf(png)))
 		return false;
-	png_set_user_limits(png, SURFACE_PICTURE_LIMITS.widest, SURFACE_PICTURE_LIMITS.tallest);
+	png_set_user_limits(png, PICTURE_LIMITS.widest, PICTURE_LIMITS.tallest);
 	png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, IgnoredChunks, sizeof IgnoredChunks / ChunkNameBytes);
 	// Every chunk's CRC is still checked, which covers the compressed data; the second checksum over the inflated
 	// bytes costs a tenth of the reading time and adds nothing to it.
@@ -130,44 +165,36 @@ bool ReadRows(png_structp png, png_infop info, int width, int height, std::vecto
 	png_read_info(png, info);
 	if (int(png_get_image_width(png, info)) != width || int(png_get_image_height(png, info)) != height)
 		return false;
-	// An interlaced file fills each row over several passes, so it is held whole; any other is read a row at a time.
+	// An interlaced file fills each row over several passes, in its place; any other is read a row at a time.
+	const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
 	const int passes = png_set_interlace_handling(png);
-	keyed = RequestRgba8(png, info);
+	reading.rows.keyed = RequestRgba8(png, info, interlaced);
 	const int channels = png_get_channels(png, info);
 	if ((channels != 3 && channels != 4) || png_get_rowbytes(png, info) != std::size_t(width) * channels)
 		return false;
-	// Rows are kept in words, which their bytes may be written through; opaque rows are made words by the row.
-	const std::size_t rowWords = (std::size_t(width) * channels + 3) / 4;
-	storage.resize(rowWords * (passes > 1 ? height : 1) + (channels == 3 ? width : 0));
-	std::uint32_t* const opaque = &storage[storage.size() - width];
+	if (channels == 3)
+		reading.rgb.resize(std::size_t(width) * 3);
 	for (int pass = 0; pass < passes; ++pass)
-		for (int y = 0; y < height; ++y) {
-			std::uint32_t* row = &storage[passes > 1 ? rowWords * y : 0];
-			png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
-			if (pass < passes - 1)
-				continue;
-			if (channels == 3)
-				row = OpaqueWords(reinterpret_cast<const std::uint8_t*>(row), width, opaque);
-			if (!takeRow(y, row))
+		for (int y = 0; y < height; ++y)
+			if (!ReadRow(png, y, interlaced, reading) || (pass == passes - 1 && !reading.rows.RowDone(y)))
 				return false;
-		}
 	// What follows the last row (text, time, the end chunk) changes nothing of the picture and is not read.
 	return true;
 }
 }
 
-bool DecodePng(TPictureSource& source, int width, int height, const TPictureRowSink& takeRow, bool& keyed)
+bool DecodePng(TPictureSource& source, int width, int height, TPictureRows& rows)
 {
 	png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopReading, IgnoreWarning);
 	if (!png)
 		return false;
 	png_infop info = png_create_info_struct(png);
-	std::vector<std::uint32_t> storage;
 	bool read = false;
 	if (info) {
 		png_set_read_fn(png, &source, ReadFromSource);
 		try {
-			read = ReadRows(png, info, width, height, storage, takeRow, keyed);
+			TPngRows reading = {rows, TRowPlaces(rows, width), {}};
+			read = ReadRows(png, info, width, height, reading);
 		} catch (const std::bad_alloc&) {
 		}
 	}

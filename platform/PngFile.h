@@ -11,8 +11,8 @@
 /// left behind, when it cannot be written whole.
 bool WritePng(const std::string& path, int width, int height, int bytesPerPixel, const std::uint8_t* pixels);
 
-/// Decodes a PNG of the sides its header gives from its source, handing on each row; false, without a word to the
-/// standard error, where the file is damaged or ends. keyed tells whether its transparency is a key.
-bool DecodePng(TPictureSource& source, int width, int height, const TPictureRowSink& takeRow, bool& keyed);
+/// Decodes a PNG of the sides its header gives from its source into its rows' places; false, without a word to the
+/// standard error, where the file is damaged or ends, or memory lacks.
+bool DecodePng(TPictureSource& source, int width, int height, TPictureRows& rows);
 
 #endif

@@ -88,9 +88,9 @@ TPictureTake LoadSkin(const TPicturePlace& place)
 	return TakeImage(skin.m_Image);
 }
 
-TPictureLimits SurfaceLimits()
+TPictureLimits PictureLimits()
 {
-	return SURFACE_PICTURE_LIMITS;
+	return PICTURE_LIMITS;
 }
 
 TPictureLimits IconLimits()
@@ -104,8 +104,8 @@ const std::vector<TPictureWay>& PictureWays()
 	static const std::vector<TPictureWay> ways = {
 		{"the script picture", TextureLimits, false, LoadScriptPicture},
 		{"the scenario picture", TextureLimits, false, LoadScenarioPicture},
-		{"the power map", SurfaceLimits, false, LoadPowerMap},
-		{"the field map", SurfaceLimits, false, LoadFieldMap},
+		{"the power map", TextureLimits, false, LoadPowerMap},
+		{"the field map", PictureLimits, false, LoadFieldMap},
 		{"the window icon", IconLimits, true, LoadIcon},
 		{"the skin", TextureLimits, false, LoadSkin},
 	};

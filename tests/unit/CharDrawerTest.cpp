@@ -319,7 +319,7 @@ public:
 		const int height = int((codes.size() + 3) / 4) * cell;
 		m_Result = RenderGlyphSheet(codes.data(), int(codes.size()), width, height, cell, face, m_Dir / "sheet.png");
 		if (m_Result == 0)
-			m_Surface = LoadPictureSurface(m_Dir / "sheet.png", SURFACE_PICTURE_LIMITS);
+			m_Surface = LoadPictureSurface(m_Dir / "sheet.png", PICTURE_LIMITS);
 	}
 	~TRenderedSheet()
 	{

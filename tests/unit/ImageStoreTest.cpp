@@ -98,7 +98,7 @@ public:
 	gcn::Image* load(const std::string& filename, bool) override
 	{
 		TPictureFile file;
-		if (!file.Open(filename, SURFACE_PICTURE_LIMITS))
+		if (!file.Open(filename, PICTURE_LIMITS))
 			throw GCN_EXCEPTION("Unable to load image file: " + filename);
 		return new TSizedImage(file.Width(), file.Height());
 	}
@@ -257,76 +257,6 @@ TEST(FloodFill, FollowsALongWindingPassageThroughALargePicture)
 	for (TPackedColor p : picture.pixels)
 		filled += p == Red;
 	EXPECT_EQ(width * height - walls, filled);
-}
-
-// ---- Reading surfaces
-
-namespace
-{
-// A surface of the depth and masks with the given colours (r, g, b) in its first row.
-SDL_Surface* SurfaceWith(int bits, Uint32 rmask, Uint32 gmask, Uint32 bmask, Uint32 amask,
-	const std::vector<SDL_Color>& colours)
-{
-	SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, int(colours.size()), 2, bits, rmask, gmask, bmask,
-		amask);
-	for (std::size_t x = 0; x < colours.size(); ++x) {
-		const Uint32 value = amask ? SDL_MapRGBA(surface->format, colours[x].r, colours[x].g, colours[x].b, 0x40)
-			: SDL_MapRGB(surface->format, colours[x].r, colours[x].g, colours[x].b);
-		std::memcpy(static_cast<Uint8*>(surface->pixels) + x * surface->format->BytesPerPixel, &value,
-			surface->format->BytesPerPixel);
-	}
-	return surface;
-}
-
-std::vector<TPackedColor> FirstRow(SDL_Surface* surface)
-{
-	std::vector<TPackedColor> row(surface->w, 0x12345678);
-	EXPECT_TRUE(ReadSurfacePixels(surface, 0, 0, surface->w, 1, row.data(), surface->w));
-	SDL_FreeSurface(surface);
-	return row;
-}
-
-const std::vector<SDL_Color> SampleColours = {{0x11, 0x22, 0x33, 0}, {0xFF, 0x00, 0x80, 0}, {0, 0, 0, 0}};
-const std::vector<TPackedColor> SampleWords = {0xFF332211, 0xFF8000FF, 0xFF000000};
-}
-
-TEST(SurfacePixels, TwentyFourAndThirtyTwoBitPicturesGiveTheSameOpaqueWords)
-{
-	EXPECT_EQ(SampleWords, FirstRow(SurfaceWith(24, 0x0000FF, 0x00FF00, 0xFF0000, 0, SampleColours)));
-	EXPECT_EQ(SampleWords, FirstRow(SurfaceWith(24, 0xFF0000, 0x00FF00, 0x0000FF, 0, SampleColours)));
-	EXPECT_EQ(SampleWords, FirstRow(SurfaceWith(32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000, SampleColours)));
-	EXPECT_EQ(SampleWords, FirstRow(SurfaceWith(32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0, SampleColours)));
-}
-
-TEST(SurfacePixels, PaletteIndicesBeyondThePaletteLeaveTheirWord)
-{
-	SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 1, 8, 0, 0, 0, 0);
-	SDL_Color palette[2] = {{0x11, 0x22, 0x33, 0}, {0xFF, 0x00, 0x80, 0}};
-	SDL_SetColors(surface, palette, 0, 2);
-	surface->format->palette->ncolors = 2;
-	const Uint8 indices[3] = {1, 0, 2};
-	std::memcpy(surface->pixels, indices, 3);
-	EXPECT_EQ(std::vector<TPackedColor>({0xFF8000FF, 0xFF332211, 0x12345678}), FirstRow(surface));
-}
-
-TEST(SurfacePixels, SixteenBitPicturesAreRefusedAndNothingIsWritten)
-{
-	SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 16, 0xF800, 0x07E0, 0x001F, 0);
-	std::vector<TPackedColor> words(4, 7);
-	EXPECT_FALSE(IsReadablePixelSize(surface->format->BytesPerPixel));
-	EXPECT_FALSE(ReadSurfacePixels(surface, 0, 0, 2, 2, words.data(), 2));
-	EXPECT_EQ(std::vector<TPackedColor>(4, 7), words);
-	SDL_FreeSurface(surface);
-}
-
-TEST(SurfacePixels, ARectangleReachingBeyondTheSurfaceReadsOnlyItsInside)
-{
-	SDL_Surface* surface = SurfaceWith(24, 0x0000FF, 0x00FF00, 0xFF0000, 0, SampleColours);
-	// A 4 x 3 window whose top-left corner lies at (1, 1) of a 3 x 2 surface: only two pixels are inside.
-	std::vector<TPackedColor> words(12, 7);
-	EXPECT_TRUE(ReadSurfacePixels(surface, 1, 1, 4, 3, words.data(), 4));
-	EXPECT_EQ(std::vector<TPackedColor>({0xFF000000, 0xFF000000, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}), words);
-	SDL_FreeSurface(surface);
 }
 
 // ---- Field-map tiles
@@ -746,5 +676,4 @@ TEST(PackedColor, RedIsTheLowByteAndAlphaTheHighOne)
 	EXPECT_EQ(0x20, colour.g);
 	EXPECT_EQ(0x40, colour.b);
 	EXPECT_EQ(0x80, colour.a);
-	EXPECT_EQ(0xFF332211u, PackOpaque(0x11, 0x22, 0x33));
 }

@@ -2,6 +2,7 @@
 
 #include "media/MorvalethImage.h"
 #include "media/PictureImage.h"
+#include "media/PictureTexture.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
 
@@ -117,7 +118,7 @@ TEST_F(PictureFile, PicturesOfEveryLayoutDecodeToTheirPixels)
 		WriteFile(PicturePath(), png);
 		TPictureFile file;
 		TPicturePixels pixels;
-		ASSERT_TRUE(file.Open(PicturePath(), SURFACE_PICTURE_LIMITS) && file.Decode(pixels));
+		ASSERT_TRUE(file.Open(PicturePath(), PICTURE_LIMITS) && file.Decode(pixels));
 		EXPECT_EQ(layout.transparent, pixels.keyed);
 		if (layout.bitDepth < 16) {
 			EXPECT_EQ(ReferencePixels(png), Words(pixels));
@@ -128,7 +129,7 @@ TEST_F(PictureFile, PicturesOfEveryLayoutDecodeToTheirPixels)
 			WriteFile(PicturePath(), JpegBytes(21, 9, 3, progressive, grey));
 			TPictureFile file;
 			TPicturePixels pixels;
-			ASSERT_TRUE(file.Open(PicturePath(), SURFACE_PICTURE_LIMITS) && file.Decode(pixels));
+			ASSERT_TRUE(file.Open(PicturePath(), PICTURE_LIMITS) && file.Decode(pixels));
 			EXPECT_EQ(std::make_pair(21, 9), std::make_pair(pixels.width, pixels.height));
 			for (std::uint32_t word : Words(pixels))
 				ASSERT_EQ(0xFF000000u, word & 0xFF000000u);
@@ -156,10 +157,13 @@ TEST_F(PictureFile, KeyedTransparencyBecomesTransparentBlackInImages)
 		WriteFile(PicturePath(), c.png);
 		TPictureFile file;
 		TPicturePixels pixels;
-		ASSERT_TRUE(file.Open(PicturePath(), SURFACE_PICTURE_LIMITS) && file.Decode(pixels)) << c.what;
+		ASSERT_TRUE(file.Open(PicturePath(), PICTURE_LIMITS) && file.Decode(pixels)) << c.what;
 		EXPECT_EQ(c.keyed, pixels.keyed) << c.what;
 		const std::vector<std::uint32_t> decoded = Words(pixels);
-		std::unique_ptr<gcn::Image> image = ImageOfPixels(pixels);
+		TPictureFile again;
+		ASSERT_TRUE(again.Open(PicturePath(), PICTURE_LIMITS));
+		std::unique_ptr<gcn::Image> image = DecodeTextureImage(again);
+		ASSERT_TRUE(image) << c.what;
 		for (int i = 0; i < 12; ++i) {
 			const gcn::Color colour = image->getPixel(i % 4, i / 4);
 			const std::uint32_t packed = colour.r | (colour.g << 8) | (colour.b << 16) | (std::uint32_t(colour.a) << 24);
@@ -221,7 +225,7 @@ TEST_F(PictureFile, TheDigestCoversTheBytesDecodedWhateverTheFileBecomes)
 	const std::string path = m_Dir / "a.png";
 	WriteFile(path, first);
 	TPictureFile whole;
-	ASSERT_TRUE(whole.Open(path, SURFACE_PICTURE_LIMITS, true));
+	ASSERT_TRUE(whole.Open(path, PICTURE_LIMITS, true));
 	WriteFile(path, second);
 	TPicturePixels pixels;
 	ASSERT_TRUE(whole.Decode(pixels));
@@ -239,7 +243,7 @@ TEST_F(PictureFile, TheDigestCoversTheBytesDecodedWhateverTheFileBecomes)
 	ASSERT_GT(large.size(), std::size_t(2) << 20);
 	WriteFile(path, large);
 	TPictureFile longer;
-	ASSERT_TRUE(longer.Open(path, SURFACE_PICTURE_LIMITS, true));
+	ASSERT_TRUE(longer.Open(path, PICTURE_LIMITS, true));
 	ASSERT_FALSE(longer.IsWhole());
 	{
 		std::FILE* file = std::fopen(path.c_str(), "r+b");
@@ -254,7 +258,7 @@ TEST_F(PictureFile, TheDigestCoversTheBytesDecodedWhateverTheFileBecomes)
 	WriteFile(m_Dir / "read.png", read);
 	TPictureFile again;
 	TPicturePixels same;
-	ASSERT_TRUE(again.Open(m_Dir / "read.png", SURFACE_PICTURE_LIMITS, true));
+	ASSERT_TRUE(again.Open(m_Dir / "read.png", PICTURE_LIMITS, true));
 	EXPECT_EQ(decoded, again.Decode(same));
 	EXPECT_EQ(digest, again.Digest());
 	if (decoded) {

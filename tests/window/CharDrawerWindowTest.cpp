@@ -43,7 +43,7 @@ struct TRect
 // Pixels of a glyph sheet file whose first byte is not zero, inside one cell.
 int SheetCellInk(const std::string& path, int glyph, int cell)
 {
-	SDL_Surface* sheet = LoadPictureSurface(path, SURFACE_PICTURE_LIMITS);
+	SDL_Surface* sheet = LoadPictureSurface(path, PICTURE_LIMITS);
 	if (!sheet)
 		return -1;
 	const int perRow = sheet->w / cell;
@@ -61,7 +61,7 @@ int SheetCellInk(const std::string& path, int glyph, int cell)
 // Width and height of an image file; (0, 0) when it cannot be loaded.
 std::pair<int, int> ImageSize(const std::string& path)
 {
-	SDL_Surface* image = LoadPictureSurface(path, SURFACE_PICTURE_LIMITS);
+	SDL_Surface* image = LoadPictureSurface(path, PICTURE_LIMITS);
 	if (!image)
 		return {0, 0};
 	const std::pair<int, int> size(image->w, image->h);

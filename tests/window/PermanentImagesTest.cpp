@@ -47,7 +47,7 @@ const TMorvalethData& SampleData()
 std::vector<std::int64_t> OpaquePixels(const std::string& path, int& width, int& height)
 {
 	std::vector<std::int64_t> pixels;
-	SDL_Surface* loaded = LoadPictureSurface(path, SURFACE_PICTURE_LIMITS);
+	SDL_Surface* loaded = LoadPictureSurface(path, PICTURE_LIMITS);
 	EXPECT_NE(nullptr, loaded) << path;
 	if (!loaded)
 		return pixels;
