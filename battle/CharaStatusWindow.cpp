@@ -26,6 +26,11 @@ const int BYTE_WIDTH = 6;
 /// Distance of the body lines of a sheet.
 const int LINE = 13;
 const int CHIP_SIZE = 32;
+/// The full sheet's name stands right of the chip, above the race line, and ends where the face starts; without a
+/// face the sheet ends there.
+const int FULL_NAME_X = 40;
+const int FULL_RACE_Y = 18;
+const int FACE_X = 256;
 /// The status window keeps this far from the screen's edges.
 const int SCREEN_MARGIN = 8;
 const int STATUS_TITLE_BAR = 2;
@@ -80,11 +85,12 @@ void AddText(std::vector<TSheetText>& texts, int x, int y, const std::string& te
 		texts.push_back({ x, y, text, color, SHEET_FONT, wrapWidth });
 }
 
-/// Appends a text twice, the second one pixel to the right.
-void AddBoldText(std::vector<TSheetText>& texts, int x, int y, const std::string& text, int fontSize)
+/// Appends a text twice, the second one pixel to the right, both cut at the clip (none by default).
+void AddBoldText(std::vector<TSheetText>& texts, int x, int y, const std::string& text, int fontSize,
+	const gcn::Rectangle& clip = gcn::Rectangle())
 {
 	for (int shift = 0; shift < 2; ++shift)
-		texts.push_back({ x + shift, y, text, WHITE, fontSize, 0 });
+		texts.push_back({ x + shift, y, text, WHITE, fontSize, 0, clip });
 }
 
 /// A full-width digit for 0..9; empty otherwise.
@@ -257,9 +263,11 @@ TCharaSheet MakeFullSheet(const TMorvalethData& data, const TCharaInstance& char
 	sheet.height = notable ? 424 : 400;
 	sheet.chip = def.ChipImage;
 	sheet.face = def.FaceImage;
-	sheet.faceX = 256;
-	AddBoldText(sheet.texts, 40, 0, def.Name, SHEET_NAME_FONT);
-	AddText(sheet.texts, 40, 18, data.GetRaceData(def.Race).Name);
+	sheet.faceX = FACE_X;
+	// A name too long for its place is cut there rather than run over the face and past the window.
+	AddBoldText(sheet.texts, FULL_NAME_X, 0, def.Name, SHEET_NAME_FONT,
+		gcn::Rectangle(FULL_NAME_X, 0, FACE_X - FULL_NAME_X, FULL_RACE_Y));
+	AddText(sheet.texts, FULL_NAME_X, FULL_RACE_Y, data.GetRaceData(def.Race).Name);
 	AppendRank(sheet.texts, 152, 18, chara.Rank, WHITE);
 	AppendExp(sheet.texts, 200, 18, chara.Experience, WHITE);
 	if (def.IsMaster)
@@ -320,6 +328,19 @@ void StatusWindowCorner(int x, int width, int height, int screenWidth, int scree
 	newY = screenHeight - height - SCREEN_MARGIN;
 }
 
+namespace
+{
+/// Draws a sheet text with its first glyph at (x, y) of the graphics' clip area.
+void DrawSheetText(gcn::Graphics* graphics, const TSheetText& text, TGcnCharDrawer* drawer, int x, int y)
+{
+	if (text.wrapWidth > 0)
+		drawer->DrawWrappedString(graphics, x, y, gcn::Rectangle(x, y, text.wrapWidth, 0), 1, text.text.c_str(),
+			text.color);
+	else
+		drawer->DrawString(graphics, x, y, text.text.c_str(), text.color);
+}
+}
+
 void DrawSheetTexts(gcn::Graphics* graphics, const std::vector<TSheetText>& texts, TGcnCharDrawer* body,
 	TGcnCharDrawer* name)
 {
@@ -327,11 +348,13 @@ void DrawSheetTexts(gcn::Graphics* graphics, const std::vector<TSheetText>& text
 		TGcnCharDrawer* drawer = text.fontSize == SHEET_NAME_FONT ? name : body;
 		if (!drawer)
 			continue;
-		if (text.wrapWidth > 0)
-			drawer->DrawWrappedString(graphics, text.x, text.y, gcn::Rectangle(text.x, text.y, text.wrapWidth, 0), 1,
-				text.text.c_str(), text.color);
-		else
-			drawer->DrawString(graphics, text.x, text.y, text.text.c_str(), text.color);
+		if (text.clip.width <= 0) {
+			DrawSheetText(graphics, text, drawer, text.x, text.y);
+			continue;
+		}
+		graphics->pushClipArea(text.clip);
+		DrawSheetText(graphics, text, drawer, text.x - text.clip.x, text.y - text.clip.y);
+		graphics->popClipArea();
 	}
 }
 

@@ -34,6 +34,9 @@ struct TSheetText
 	int fontSize;
 	/// Width the text wraps at, its newlines starting lines a glyph and a pixel apart; 0 = one line as it is.
 	int wrapWidth;
+	/// The part of the sheet the text is cut at, so that a long one stops short of what stands beside it; empty
+	/// (width 0): not cut.
+	gcn::Rectangle clip{};
 };
 
 /// A captioned group frame of a character sheet.
@@ -86,7 +89,7 @@ std::string AttributeListText(const std::vector<std::string>& names);
 /// anywhere else to the bottom-left, 8 pixels inside the screen of the given size.
 void StatusWindowCorner(int x, int width, int height, int screenWidth, int screenHeight, int& newX, int& newY);
 
-/// Draws sheet texts, each with the drawer of its size (null: that size is skipped).
+/// Draws sheet texts, each with the drawer of its size (null: that size is skipped) and cut at its clip.
 void DrawSheetTexts(gcn::Graphics* graphics, const std::vector<TSheetText>& texts, TGcnCharDrawer* body,
 	TGcnCharDrawer* name);
 /// "Rank" and the rank's letter E to S; nothing, with an Error, for a rank outside 0..5.

@@ -3,10 +3,12 @@
 #include "battle/CharaPlaceWindow.h"
 #include "battle/CharaStatusWindow.h"
 #include "gui/GuiContext.h"
+#include "media/CharDrawer.h"
 #include "media/MorvalethImage.h"
 #include "model/MorvalethData.h"
 #include "model/MorvalethGame.h"
 #include "support/SampleGuiWindow.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <guichan/gui.hpp>
@@ -14,6 +16,7 @@
 #include <guichan/opengl.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,19 @@ protected:
 		return m_Screen.Count(x0, y0, width, height, colour);
 	}
 
+	/// Draws the GUI, then a box of the dark pane's colour and, over it, a reference for a part of the GUI to be
+	/// compared with.
+	void DrawFrameWithReference(const gcn::Rectangle& box, const std::function<void(gcn::Graphics*)>& reference)
+	{
+		TGlWindow& window = m_Screen.Window();
+		window.BeginFrame();
+		g_GuiContext.m_Gui->draw();
+		window.Graphics().setColor(gcn::Color(0, 0, 0x20));
+		window.Graphics().fillRectangle(box);
+		reference(&window.Graphics());
+		window.EndFrame();
+	}
+
 	/// Checks that an image of the store (a chip or a face of that size), less a border, shows at (x, y) on a dark
 	/// pane: the frame is drawn again with the image alone on a dark square at the top right, and the two compared.
 	void ExpectImage(void (TMorvalethImage::*draw)(gcn::Graphics*, int, int, int) const, int image, int size,
@@ -75,13 +91,10 @@ protected:
 	{
 		const int referenceX = 800 - size;
 		const int inner = size - 2 * inset;
-		TGlWindow& window = m_Screen.Window();
-		window.BeginFrame();
-		g_GuiContext.m_Gui->draw();
-		window.Graphics().setColor(gcn::Color(0, 0, 0x20));
-		window.Graphics().fillRectangle(gcn::Rectangle(referenceX, 0, size, size));
-		(g_GameMaster.m_Image.get()->*draw)(&window.Graphics(), referenceX, 0, image);
-		window.EndFrame();
+		DrawFrameWithReference(gcn::Rectangle(referenceX, 0, size, size), [&](gcn::Graphics* graphics) {
+			(g_GameMaster.m_Image.get()->*draw)(graphics, referenceX, 0, image);
+		});
+		const TGlWindow& window = m_Screen.Window();
 		int wrong = 0;
 		for (int dy = inset; dy < size - inset; ++dy)
 			for (int dx = inset; dx < size - inset; ++dx)
@@ -101,7 +114,37 @@ protected:
 		return g_GameMaster.m_Game->CreateCharaInstance(g_GameMaster.m_Data->GetCharaIndex(id), 0);
 	}
 
+	/// The pixels of a rectangle of the screen, row by row.
+	std::vector<std::uint32_t> Pixels(int x0, int y0, int width, int height) const
+	{
+		std::vector<std::uint32_t> pixels;
+		for (int y = y0; y < y0 + height; ++y)
+			for (int x = x0; x < x0 + width; ++x)
+				pixels.push_back(m_Screen.Window().Pixel(x, y));
+		return pixels;
+	}
+
+	/// Adds leon's record of the sample as a character whose id and name are the given name, with leon's face and
+	/// chip; an instance of it.
+	TCharaInstance LeonNamed(const std::string& name)
+	{
+		TMorvalethData& data = *g_GameMaster.m_Data;
+		const TCharaData& leon = data.GetCharaData(data.GetCharaIndex("leon"));
+		const std::string folder = g_GameMaster.m_ScenarioDir + "/" + data.GetCharaDirectory(leon.DirIndex);
+		const std::string sample = ReadFile(folder + "/CharacterData.xml");
+		const std::size_t start = sample.find("<Character id=\"leon\">");
+		const std::size_t nameEnd = sample.find("</Name>", start);
+		WriteFile(m_Dir / "CharacterData.xml", "<CharacterList><Character id=\"" + name + "\"><Name>" + name
+			+ sample.substr(nameEnd, sample.find("</Character>", start) - nameEnd) + "</Character></CharacterList>");
+		EXPECT_TRUE(data.LoadCharacterData(m_Dir / "CharacterData.xml", leon.DirIndex));
+		// Appended last, after the sorted table that lookups by id search.
+		const int added = data.GetCharaCount() - 1;
+		data.SetCharaImageIndex(added, leon.FaceImage, leon.ChipImage);
+		return g_GameMaster.m_Game->CreateCharaInstance(added, 0);
+	}
+
 	TSampleGuiWindow m_Screen;
+	TTempDir m_Dir;
 	std::vector<int> m_Chosen;
 	int m_Confirmed = 0;
 	int m_Cancelled = 0;
@@ -180,6 +223,34 @@ TEST_F(CharaWindowTest, TheStatusWindowsShowTheSheetsTheShortOneDodgesTheMouseAC
 	EXPECT_EQ(256 + 4, full.getWidth()) << "no face, narrower";
 	Click(Middle(full));
 	EXPECT_FALSE(full.isVisible());
+}
+
+// The full status's name stands in the 216 x 18 pixels between the chip and the face. A name far wider is cut
+// there: the face and what lies right of it show what they show beside a name that just fits, and both names show
+// in that place as the first 27 glyphs of 8 pixels show when drawn whole.
+TEST_F(CharaWindowTest, TheFullStatusCutsALongNameBeforeTheFace)
+{
+	TCharaStatusFullWindow full;
+	Open(full, 20, 20);
+	const std::string fits(27, 'W');
+	TGcnCharDrawer* drawer = g_GuiContext.GetCharDrawer(SHEET_NAME_FONT);
+	ASSERT_NE(nullptr, drawer);
+	std::vector<std::uint32_t> face[2];
+	for (int isLong = 0; isLong < 2; ++isLong) {
+		SCOPED_TRACE(isLong ? "long name" : "name that fits");
+		full.Show(LeonNamed(isLong ? std::string(60, 'W') : fits));
+		// The reference, at the screen's top left: the name that fits in bold, uncut.
+		DrawFrameWithReference(gcn::Rectangle(0, 0, 216, 18), [&](gcn::Graphics* graphics) {
+			for (int shift = 0; shift < 2; ++shift)
+				drawer->DrawString(graphics, shift, 0, fits.c_str(), gcn::Color(255, 255, 255));
+		});
+		m_Screen.Screenshot(isLong ? "chara_status_full_long_name" : "chara_status_full_fitting_name");
+		const TPoint f = At(full.m_Pane);
+		EXPECT_TRUE(Pixels(0, 0, 216, 18) == Pixels(f.x + 40, f.y, 216, 18)) << "the name's place";
+		face[isLong] = Pixels(f.x + 256, f.y, 800 - f.x - 256, 18);
+	}
+	EXPECT_LT(0, Count(0, 0, 216, 18, WHITE)) << "the reference shows the name";
+	EXPECT_TRUE(face[0] == face[1]) << "nothing of the long name shows over the face nor past the window";
 }
 
 TEST_F(CharaWindowTest, TheMoveWindowCarriesChipsAcrossAndReportsTheChoice)
