@@ -79,4 +79,20 @@ inline bool ResetPeakMemory()
 	return bool(clear << "5" << std::flush);
 }
 
+/// The rise of the peak resident memory over the memory resident when the object is made, the peak started again
+/// then: what a step in between took at its most.
+class TPeakMemory
+{
+public:
+	TPeakMemory() : m_Reset(ResetPeakMemory()), m_Before(StatusKilobytes("VmRSS")) {}
+	/// True when the peak could be started again: otherwise the rise is not known.
+	bool Known() const { return m_Reset; }
+	/// Megabytes the peak rose by; 0 where it is not known.
+	double RiseMegabytes() const { return m_Reset ? (StatusKilobytes("VmHWM") - m_Before) / 1024.0 : 0; }
+
+private:
+	bool m_Reset;
+	long m_Before;
+};
+
 #endif

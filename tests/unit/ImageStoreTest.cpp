@@ -521,8 +521,9 @@ TEST_F(ImageStore, ScriptImagesStopAtTheirBoundInTextureBytes)
 	// picture of its sides was loaded (and then refused, as these bytes differ from any loaded), else refused after
 	// its head.
 	for (const auto& sides : {std::make_pair(513, 257), std::make_pair(600, 300)}) {
-		const std::string name = Image("long", sides.first, sides.second, 0xABCDEF);
-		ASSERT_EQ(0, ::truncate(name.c_str(), off_t(3) << 20));
+		// Two megabytes of text before its pixels take the file past a usual picture's.
+		const std::string name = m_Dir / "long";
+		WriteFile(name, PngWithChunksBeforePixels(PlainPng(sides.first, sides.second, 0xABCDEF), std::size_t(2) << 20));
 		const long long before = BytesRead();
 		EXPECT_EQ(-1, store.AddMyImage(name, &pastBound));
 		EXPECT_TRUE(pastBound);
@@ -564,13 +565,15 @@ TEST_F(ImageStore, TheNamesKeptOfScriptImagesStopAtTheirBound)
 }
 
 // A file is judged by its first bytes: one that holds no picture is refused after them, however large it is or
-// however long it reads on, and a pipe is not waited on. A picture is read no further than a picture of its sides
-// can reach, so that one with a gigabyte after it is loaded, and known under a new name, after a megabyte or two.
+// however long it reads on, and a pipe is not waited on. A picture is read no further than its decoding reads, so
+// that one with a gigabyte after it is loaded, and known under a new name, after its first megabyte, however far a
+// picture of its sides could reach.
 TEST_F(ImageStore, AScriptImageFileIsReadNoFurtherThanItsPicture)
 {
 	TCapturedLog log;
 	const std::string sparse = m_Dir / "sparse.png";
-	const std::string tail = Image("tail.png", 10, 20);
+	const std::string tail = m_Dir / "tail.png";
+	WriteFile(tail, ZeroPng(2048, 2048));
 	WriteFile(sparse, "");
 	ASSERT_EQ(0, ::truncate(sparse.c_str(), off_t(1) << 30));
 	ASSERT_EQ(0, ::truncate(tail.c_str(), off_t(1) << 30));
@@ -593,7 +596,7 @@ TEST_F(ImageStore, AScriptImageFileIsReadNoFurtherThanItsPicture)
 	for (const auto& c : cases) {
 		const long long before = BytesRead();
 		EXPECT_EQ(c.index, store.AddMyImage(c.path)) << c.what;
-		EXPECT_LT(BytesRead() - before, 3 << 20) << c.what;
+		EXPECT_LT(BytesRead() - before, 2 << 20) << c.what;
 		EXPECT_EQ(c.index >= 0 ? 0 : 1, log.CountLines("Failed to load image " + c.path)) << c.what;
 	}
 }

@@ -8,6 +8,7 @@
 
 #include "support/PictureFiles.h"
 #include "support/PictureWays.h"
+#include "support/RunTimes.h"
 #include "support/TestSupport.h"
 
 #include <guichan/image.hpp>
@@ -15,8 +16,10 @@
 #include <png.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -54,15 +57,19 @@ protected:
 	std::string PicturePath() const { return m_Dir / "System/window.png"; }
 
 	// Writes the bytes as the picture and loads them through every way into a picture, the script picture into a
-	// fresh store; the names of the ways that took it.
-	std::vector<std::string> LoadEverywhere(const std::string& bytes)
+	// fresh store; the names of the ways that took it, and the most the resident memory rose over any of them.
+	std::vector<std::string> LoadEverywhere(const std::string& bytes, double& peakMegabytes)
 	{
 		WriteFile(PicturePath(), bytes);
 		TMorvalethImage scripts;
 		std::vector<std::string> took;
-		for (const TPictureWay& way : PictureWays())
+		peakMegabytes = 0;
+		for (const TPictureWay& way : PictureWays()) {
+			const TPeakMemory peak;
 			if (way.load(TPicturePlace{m_Dir.Path(), PicturePath(), &scripts}).took)
 				took.push_back(way.name);
+			peakMegabytes = std::max(peakMegabytes, peak.RiseMegabytes());
+		}
 		return took;
 	}
 
@@ -174,9 +181,10 @@ TEST_F(PictureFile, KeyedTransparencyBecomesTransparentBlackInImages)
 	}
 }
 
-// A PNG or a JPEG loads at every way into a picture (the icon only at 32 x 32), and no damaged file crashes, holds
-// or leaks the game at any of them: each refuses it. Either way nothing is printed on the standard error, and a
-// refusal is said once by each way that logs one.
+// A PNG or a JPEG loads at every way into a picture (the icon only at 32 x 32), with megabytes of other data before
+// its pixels or as an ordinary encoder's progressive JPEG, and no damaged file crashes, holds or leaks the game at
+// any of them: each refuses it, for no more memory than its data holds. Either way nothing is printed on the
+// standard error, and a refusal is said once by each way that logs one.
 TEST_F(PictureFile, EveryWayTakesPicturesAndRefusesDamagedFilesQuietly)
 {
 	struct TCase
@@ -186,11 +194,27 @@ TEST_F(PictureFile, EveryWayTakesPicturesAndRefusesDamagedFilesQuietly)
 		bool valid;
 		bool icon;
 	};
+	const std::size_t prelude = std::size_t(16) << 20;
 	std::vector<TCase> cases = {
 		{"a 32 x 32 PNG", PlainPng(32, 32, 0x336699), true, true},
 		{"a 16-bit interlaced grey PNG", PngBytes(TPngLayout{40, 30, 0, 16, true, true, true}), true, false},
 		{"a 32 x 32 JPEG", JpegBytes(32, 32), true, true},
 		{"a progressive grey JPEG", JpegBytes(50, 20, 1, true, true), true, false},
+		{"a 32 x 32 PNG with 16 MiB of text before its pixels",
+			PngWithChunksBeforePixels(PlainPng(32, 32, 0x336699), prelude), true, true},
+		{"a 32 x 32 JPEG with 16 MiB of segments before its frame header",
+			JpegWithSegmentsBeforeFrame(JpegBytes(32, 32), prelude), true, true},
+		{"libjpeg's own progressive JPEG", OrdinaryProgressiveJpeg(64, 48, 0), true, false},
+		{"an optimised progressive JPEG", OrdinaryProgressiveJpeg(64, 48, 1), true, false},
+		{"a JPEG of 32 scans", ManyScanJpeg(64, 48, 32), true, false},
+		{"an arithmetic-coded JPEG", ArithmeticJpeg(64, 48, false), true, false},
+		{"an arithmetic-coded JPEG whose data ends at once, as a flat picture's does",
+			ArithmeticJpeg(64, 48, true), true, false},
+		{"a JPEG of 33 scans", ManyScanJpeg(64, 48, 33), false, false},
+		{"an interlaced PNG of 41 bytes that claims 16383 x 16383", PngCutInPixels(ZeroPng(16383, 16383, true), 0),
+			false, false},
+		{"an interlaced PNG that claims 16383 x 16383 and ends in its first pass",
+			PngCutInPixels(ZeroPng(16383, 16383, true), 64), false, false},
 	};
 	for (TDamagedPicture& damaged : DamagedPictures())
 		cases.push_back({damaged.what, std::move(damaged.bytes), false, false});
@@ -203,15 +227,48 @@ TEST_F(PictureFile, EveryWayTakesPicturesAndRefusesDamagedFilesQuietly)
 				expected.push_back(way.name);
 		const std::string before = log.Text();
 		std::vector<std::string> took;
+		double peakMegabytes = 0;
 		{
 			const TCapturedStderr errors(m_Dir / "stderr.txt");
-			took = LoadEverywhere(c.bytes);
+			took = LoadEverywhere(c.bytes, peakMegabytes);
 			EXPECT_EQ("", errors.Text());
 		}
 		EXPECT_EQ(expected, took);
+		// Whatever its header claims, a file costs what its data holds.
+		EXPECT_LT(peakMegabytes, 100);
 		// The script picture, the scenario picture, the power map and the skin each say so once.
 		const std::string lines = log.Text().substr(before.size());
 		EXPECT_EQ(c.valid ? 0 : 4, CountLines(lines, PicturePath())) << lines;
+	}
+}
+
+// A valid picture is held once on its way: a picture made a texture is decoded into the pixels of its texture, the
+// power map keeps its picture and its painted copy, and the field map holds no more than a band of rows on their way
+// to its tiles, or an interlaced picture's rows as they wait for their last pass. (Without a window OpenGL holds
+// nothing here.)
+TEST_F(PictureFile, AValidPictureIsHeldOnceOnItsWay)
+{
+	// Megabytes of the picture's pixels; a 4096 x 4096 picture fills its texture.
+	const double picture = 64;
+	const std::map<std::string, std::pair<double, double>> mostPlainAndInterlaced = {
+		{"the script picture", {1, 1}},
+		{"the scenario picture", {1, 1}},
+		{"the power map", {2, 2}},
+		{"the field map", {0, 1}},
+		{"the skin", {1, 1}},
+	};
+	for (bool interlaced : {false, true}) {
+		WriteFile(PicturePath(), ZeroPng(4096, 4096, interlaced));
+		TMorvalethImage scripts;
+		for (const TPictureWay& way : PictureWays()) {
+			const auto most = mostPlainAndInterlaced.find(way.name);
+			if (most == mostPlainAndInterlaced.end())
+				continue;
+			const TPeakMemory peak;
+			ASSERT_TRUE(way.load(TPicturePlace{m_Dir.Path(), PicturePath(), &scripts}).took) << way.name;
+			EXPECT_LT(peak.RiseMegabytes(), (interlaced ? most->second.second : most->second.first) * picture + 16)
+				<< way.name << (interlaced ? ", interlaced" : "");
+		}
 	}
 }
 

@@ -7,6 +7,7 @@
 #include "support/GlWindow.h"
 #include "support/TestSupport.h"
 
+#include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <guichan/color.hpp>
 #include <guichan/image.hpp>
@@ -225,6 +226,39 @@ TEST_F(ImageStoreWindow, APowerMapIsRebuiltFromThePictureOnEveryRefresh)
 	EXPECT_FALSE(store->LoadPowerMap(m_Dir / "missing.png"));
 	store->InitPowerMap();
 	EXPECT_EQ(nullptr, store->GetPowerMap());
+	store.reset();
+}
+
+// The maps' limits are judged from the header: a picture taller than OpenGL's largest texture is refused as the
+// power map, which becomes one texture, before it is decoded, and taken as the field map, whose tiles are cut from
+// its rows as they are decoded, each holding its part of the picture and nothing beyond it.
+TEST_F(ImageStoreWindow, APictureTallerThanATextureIsAFieldMapButNoPowerMap)
+{
+	TCapturedLog log;
+	GLint largest = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+	ASSERT_GT(largest, 0);
+	const int height = largest + 100;
+	const TPainter rows = [](int x, int y) { return Opaque | (std::uint32_t(y & 255) << 16) | ((y >> 8) << 8) | x; };
+	WritePicture(m_Dir / "tall.png", 2, height, rows);
+	std::unique_ptr<TMorvalethImage> store(new TMorvalethImage());
+	EXPECT_FALSE(store->LoadPowerMap(m_Dir / "tall.png"));
+	EXPECT_EQ(1, log.CountLines("failed to load " + m_Dir / "tall.png"));
+	ASSERT_TRUE(store->LoadFieldMapImage(m_Dir / "tall.png"));
+	EXPECT_EQ(height, store->m_FieldMapHeight);
+	ASSERT_EQ(3u, store->m_FieldMapTiles.size());
+	const int tileHeight = store->m_FieldMapTiles[0]->getHeight();
+	m_Window->BeginFrame();
+	m_Graphics->setColor(gcn::Color(255, 255, 255));
+	m_Graphics->drawImage(store->m_FieldMapTiles[2], 0, 0, 0, 0, 2, 200);
+	m_Graphics->drawImage(store->m_FieldMapTiles[1], 0, tileHeight - 10, 0, 10, 2, 10);
+	m_Window->EndFrame();
+	for (int x = 0; x < 2; ++x) {
+		EXPECT_EQ(rows(x, 2 * tileHeight), At(x, 0));
+		EXPECT_EQ(rows(x, height - 1), At(x, 99));
+		EXPECT_EQ(Opaque, At(x, 100));
+		EXPECT_EQ(rows(x, 2 * tileHeight - 1), At(x, 19));
+	}
 	store.reset();
 }
 
