@@ -6,6 +6,7 @@
 #include "media/PictureImage.h"
 #include "media/PictureTexture.h"
 #include "media/PowerMapImage.h"
+#include "platform/Memory.h"
 
 #include <GL/gl.h>
 #include <guichan/color.hpp>
@@ -38,8 +39,10 @@ const std::uint64_t NameEntryBytes = 128;
 const TPackedColor PowerMapCornerColor = 0xFF000000;
 // A packed colour's alpha: the maps are opaque, whatever their pictures' alpha.
 const TPackedColor AlphaMask = 0xFF000000;
-// The field map is cut into tiles a band of rows at a time, each band at most this large.
+// The field map is cut into tiles a band of rows at a time, and the power map's working pixels become its texture
+// a band at a time, each band at most this large.
 const std::size_t FieldMapBandBytes = std::size_t(1) << 20;
+const std::size_t PowerMapBandBytes = std::size_t(1) << 20;
 
 const char* const CommandImageFiles[COMMAND_COUNT] = {
 	"command_wait.png", "command_move.png", "command_attack.png", "command_magic.png", "command_special.png",
@@ -140,7 +143,7 @@ TMorvalethImage::TMorvalethImage()
 	: m_FieldMapTilesPerRow(0), m_FieldMapWidth(0), m_FieldMapHeight(0), m_MyImageNameBytes(0),
 	  m_MyImageTextureBytes(0), m_MapChipImage(nullptr), m_MapObjImage(nullptr), m_MapChipsPerRow(0), m_MapObjsPerRow(0), m_CommandImages(),
 	  m_StatusChips(), m_PowerMapImage(nullptr), m_PowerMapWidth(0),
-	  m_PowerMapHeight(0), m_PowerMapBoundaryColor(0)
+	  m_PowerMapHeight(0), m_PowerMapBoundaryColor(0), m_PowerMapPixelsGivenUp(true)
 {
 }
 
@@ -531,21 +534,38 @@ void TMorvalethImage::InitPowerMap()
 	m_PowerMapImage = nullptr;
 	// Nothing of an earlier map may show through when the picture cannot be read.
 	std::vector<TPackedColor>().swap(m_PowerMapPixels);
-	m_PowerMapWidth = 0;
-	m_PowerMapHeight = 0;
-	if (!m_PowerMapPicture.words) {
+	m_PowerMapFills.clear();
+	m_PowerMapWidth = m_PowerMapPicture.words ? m_PowerMapPicture.width : 0;
+	m_PowerMapHeight = m_PowerMapPicture.words ? m_PowerMapPicture.height : 0;
+	m_PowerMapPixelsGivenUp = true;
+	if (!PaintPowerMapPixels())
 		LOG_ERROR("power map is not loaded");
-		return;
-	}
+}
+
+bool TMorvalethImage::PaintPowerMapPixels()
+{
+	if (m_PowerMapWidth == 0)
+		return false;
+	if (!m_PowerMapPixelsGivenUp)
+		return true;
 	const TPackedColor* const picture = m_PowerMapPicture.words.get();
-	m_PowerMapPixels.assign(picture, picture + std::size_t(m_PowerMapPicture.width) * m_PowerMapPicture.height);
+	m_PowerMapPixels.assign(picture, picture + std::size_t(m_PowerMapWidth) * m_PowerMapHeight);
 	m_PowerMapBoundaryColor = m_PowerMapPixels[0];
 	m_PowerMapPixels[0] = PowerMapCornerColor;
-	m_PowerMapWidth = m_PowerMapPicture.width;
-	m_PowerMapHeight = m_PowerMapPicture.height;
+	m_PowerMapPixelsGivenUp = false;
+	for (const std::pair<TPackedColor, std::vector<point_t>>& fill : m_PowerMapFills)
+		FillPowerMap(fill.first, fill.second);
+	return true;
 }
 
 void TMorvalethImage::PaintPowerMap(TPackedColor color, const std::vector<point_t>& seeds)
+{
+	m_PowerMapFills.emplace_back(color, seeds);
+	if (PaintPowerMapPixels())
+		FillPowerMap(color, seeds);
+}
+
+void TMorvalethImage::FillPowerMap(TPackedColor color, const std::vector<point_t>& seeds)
 {
 	for (const point_t& seed : seeds)
 		if (seed.x >= 0 && seed.x < m_PowerMapWidth && seed.y >= 0 && seed.y < m_PowerMapHeight)
@@ -558,7 +578,7 @@ gcn::Image* TMorvalethImage::GetPowerMap()
 	// An image asked for twice without a reset replaces the first, which would otherwise leak.
 	DeleteTexture(m_PowerMapImage);
 	m_PowerMapImage = nullptr;
-	if (m_PowerMapPixels.empty())
+	if (!PaintPowerMapPixels())
 		return nullptr;
 	std::string error;
 	gcn::OpenGLImage* image =
@@ -567,7 +587,15 @@ gcn::Image* TMorvalethImage::GetPowerMap()
 		LOG_ERROR("failed to create gcn::OpenGLImage exception=%s", error);
 		return nullptr;
 	}
-	FillTexture(*image, 0, 0, m_PowerMapWidth, m_PowerMapHeight, m_PowerMapPixels.data(), m_PowerMapWidth);
+	// The working pixels are given up as they become the texture, so that the map is not held twice beside it.
+	const int bandRows = std::max(1, int(PowerMapBandBytes / (4 * std::size_t(m_PowerMapWidth))));
+	for (int top = 0; top < m_PowerMapHeight; top += bandRows) {
+		const int rows = std::min(bandRows, m_PowerMapHeight - top);
+		TPackedColor* const band = &m_PowerMapPixels[std::size_t(top) * m_PowerMapWidth];
+		FillTexture(*image, 0, top, m_PowerMapWidth, rows, band, m_PowerMapWidth);
+		ReleaseMemoryPages(band, std::size_t(rows) * m_PowerMapWidth * sizeof *band);
+	}
+	m_PowerMapPixelsGivenUp = true;
 	m_PowerMapImage = image;
 	return m_PowerMapImage;
 }

@@ -5,13 +5,17 @@
 // 20,000 different 1 x 1 pictures really take, and with them how many 640 x 480 pictures fit under the bound;
 // the memory that 100,000 spellings of one picture's name take; for every damaged file of the pictures' tests, and
 // a small valid PNG, the CPU time of one load as a script picture and at worst through every way into a picture,
-// with how far the peak memory rose; and for a few of them what 1,000 more loads under new names keep.
+// with how far the peak memory rose; for a few of them what 1,000 more loads under new names keep; and for files
+// whose cost their header or size might set (headers without their rows, JPEGs of many scans against a baseline
+// one, megabytes before the pixels, pictures of a gigabyte's texture alone, with 3 GB after them and interlaced, a
+// field map past what an SDL surface holds) the CPU time and peak memory of each way into a picture.
 // Usage: bench_script_images [pictures]; needs an X display.
 
 #include "app/GameMaster.h"
 #include "app/Logger.h"
 #include "media/MorvalethImage.h"
 #include "media/PictureImage.h"
+#include "media/PowerMapImage.h"
 #include "platform/FileSystem.h"
 #include "platform/PngFile.h"
 #include "script/LuaManager.h"
@@ -21,6 +25,7 @@
 #include "support/SampleGuiWindow.h"
 #include "support/RunTimes.h"
 
+#include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <boost/make_shared.hpp>
 #include <malloc.h>
@@ -226,6 +231,35 @@ bool TimeLoads(const char* label, int runs, const std::function<std::string(int)
 	return true;
 }
 
+// What one way's load of a file cost: its CPU time, how far the peak memory rose, and whether it took the picture.
+struct TWayCost
+{
+	const char* way;
+	double ms;
+	double peakMegabytes;
+	bool took;
+};
+
+// Loads the file once through every way into a picture, each timed in CPU, with the peak memory started again from
+// the memory in use before it (what malloc freed before given back first, so that the load's own needs show); empty
+// where the peak cannot be started again.
+std::vector<TWayCost> LoadEachWay(const TPicturePlace& place)
+{
+	std::vector<TWayCost> costs;
+	for (const TPictureWay& way : PictureWays()) {
+		malloc_trim(0);
+		const TPeakMemory peak;
+		if (!peak.Known()) {
+			std::fprintf(stderr, "the peak memory cannot be started again here\n");
+			return std::vector<TWayCost>();
+		}
+		const double start = ProcessCpuMilliseconds();
+		const bool took = way.load(place).took;
+		costs.push_back({way.name, ProcessCpuMilliseconds() - start, peak.RiseMegabytes(), took});
+	}
+	return costs;
+}
+
 // What one load of a file through every way into a picture cost.
 struct TEveryWayCost
 {
@@ -237,29 +271,22 @@ struct TEveryWayCost
 	int took = 0;
 };
 
-// Loads the file once through every way into a picture, each timed in CPU, the peak memory started again from
-// the memory in use before (what malloc freed before given back first, so that the loads' own needs show).
+// Loads the file once through every way into a picture: the script picture's CPU time, the worst way's, and the
+// highest peak.
 bool LoadEveryWay(const TPicturePlace& place, TEveryWayCost& cost)
 {
-	malloc_trim(0);
-	if (!ResetPeakMemory()) {
-		std::fprintf(stderr, "the peak memory cannot be started again here\n");
-		return false;
-	}
-	const long before = StatusKilobytes("VmRSS");
-	for (const TPictureWay& way : PictureWays()) {
-		const double start = ProcessCpuMilliseconds();
-		cost.took += way.load(place).took ? 1 : 0;
-		const double ms = ProcessCpuMilliseconds() - start;
+	const std::vector<TWayCost> costs = LoadEachWay(place);
+	for (const TWayCost& way : costs) {
 		if (cost.ways++ == 0)
-			cost.scriptMs = ms;
-		if (ms >= cost.worstMs) {
-			cost.worstMs = ms;
-			cost.worstWay = way.name;
+			cost.scriptMs = way.ms;
+		if (way.ms >= cost.worstMs) {
+			cost.worstMs = way.ms;
+			cost.worstWay = way.way;
 		}
+		cost.peakMegabytes = std::max(cost.peakMegabytes, way.peakMegabytes);
+		cost.took += way.took ? 1 : 0;
 	}
-	cost.peakMegabytes = (StatusKilobytes("VmHWM") - before) / 1024.0;
-	return true;
+	return !costs.empty();
 }
 
 const char* GoalText(bool met)
@@ -350,6 +377,152 @@ bool MeasureDamagedPictures(const std::string& folder)
 			std::size(RepeatedDamaged) + 1 - repeated.size());
 	return true;
 }
+
+// A file whose cost its header or its size might set: its description, its bytes and the sparse bytes after them.
+struct TCostlyFile
+{
+	const char* what;
+	std::string bytes;
+	std::uint64_t tail;
+	/// The sides of a valid picture.
+	int width = 0;
+	int height = 0;
+};
+
+// Loads the file through every way into a picture, from a folder of its own, the script picture into a new store.
+std::vector<TWayCost> LoadCostlyFile(const std::string& folder, const TCostlyFile& file)
+{
+	static int files = 0;
+	TMorvalethImage scripts;
+	const std::string own = folder + "/costly" + std::to_string(files++);
+	const TPicturePlace place = {own, own + "/System/window.png", &scripts};
+	if (!CreateDirectories(own + "/System"))
+		return std::vector<TWayCost>();
+	WriteFile(place.Path(), file.bytes);
+	if (file.tail > 0 && ::truncate(place.Path().c_str(), off_t(file.bytes.size() + file.tail)) != 0)
+		return std::vector<TWayCost>();
+	const std::vector<TWayCost> costs = LoadEachWay(place);
+	RemoveFile(place.Path());
+	return costs;
+}
+
+// The cost of the way of the name among a file's costs; null when there is none.
+const TWayCost* CostOf(const std::vector<TWayCost>& costs, const char* way)
+{
+	for (const TWayCost& cost : costs)
+		if (std::strcmp(cost.way, way) == 0)
+			return &cost;
+	return nullptr;
+}
+
+std::string GoalLine(const char* goal, bool met)
+{
+	return std::string("(goal ") + goal + ": " + GoalText(met) + ")";
+}
+
+// A refused file costs little whatever its header claims; a file taken is only reported.
+std::string RefusedCheaply(const TWayCost& cost)
+{
+	return cost.took ? "" : GoalLine("<= 100 ms, <= 100 MB", cost.ms <= 100 && cost.peakMegabytes <= 100);
+}
+
+// The bytes of the textures a way makes of a picture of the sides: the field map's tiles, or one texture.
+std::uint64_t TexturesBytes(const TWayCost& cost, int width, int height)
+{
+	if (std::strcmp(cost.way, "the field map") != 0)
+		return TextureBytes(width, height);
+	GLint largest = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+	const TTileLayout tiles = FieldMapTileLayout(width, height, largest);
+	return std::uint64_t(tiles.across) * tiles.down * TextureBytes(tiles.tileWidth, tiles.tileHeight);
+}
+
+// A valid picture is held once: its peak is at most 2.25 times its textures' bytes.
+std::function<std::string(const TWayCost&)> HeldOnce(int width, int height)
+{
+	return [=](const TWayCost& cost) {
+		const double most = 2.25 * TexturesBytes(cost, width, height) / (1 << 20);
+		return cost.took ? GoalLine(("peak <= " + std::to_string(int(most)) + " MB").c_str(), cost.peakMegabytes <= most)
+						 : std::string();
+	};
+}
+
+void PrintWayCosts(const char* what, const std::vector<TWayCost>& costs,
+	const std::function<std::string(const TWayCost&)>& goal)
+{
+	std::printf("%s:\n", what);
+	for (const TWayCost& cost : costs)
+		std::printf("  %-22s %10.1f ms of CPU, peak +%8.1f MB, %-7s %s\n", cost.way, cost.ms, cost.peakMegabytes,
+			cost.took ? "taken" : "refused", goal(cost).c_str());
+}
+
+// Files whose header claims sides their data does not fill, progressive JPEGs of many scans against a baseline
+// JPEG of their sides, files with megabytes before their pixels, and valid pictures of a gigabyte's texture, alone,
+// followed by 3 GB and interlaced, and a field map past what an SDL surface holds: each loaded once through every
+// way into a picture.
+bool MeasureCostlyFiles(const std::string& folder)
+{
+	std::printf("Files whose cost their header or their size might set, loaded once through every way:\n");
+	const TCostlyFile claims[] = {
+		{"an interlaced PNG of 41 bytes that claims 16383 x 16383", PngCutInPixels(ZeroPng(16383, 16383, true), 0), 0},
+		{"an interlaced PNG of 41 bytes that claims 16383 x 65535", PngCutInPixels(ZeroPng(16383, 65535, true), 0), 0},
+	};
+	for (const TCostlyFile& file : claims)
+		PrintWayCosts(file.what, LoadCostlyFile(folder, file), RefusedCheaply);
+
+	const std::vector<TWayCost> baseline = LoadCostlyFile(folder, {"", JpegBytes(4096, 4096, 0, false, true), 0});
+	PrintWayCosts("a baseline grey JPEG of 4096 x 4096", baseline, [](const TWayCost&) { return std::string(); });
+	const TCostlyFile progressive[] = {
+		{"a progressive grey JPEG of 4096 x 4096 and 883 scans", ManyScanJpeg(4096, 4096, 883, true), 0},
+		{"libjpeg's own progressive JPEG of 4096 x 4096", OrdinaryProgressiveJpeg(4096, 4096, 0), 0},
+		{"an optimised progressive JPEG of 4096 x 4096", OrdinaryProgressiveJpeg(4096, 4096, 1), 0},
+	};
+	for (const TCostlyFile& file : progressive)
+		PrintWayCosts(file.what, LoadCostlyFile(folder, file), [&](const TWayCost& cost) {
+			const TWayCost* reference = CostOf(baseline, cost.way);
+			const double most = reference ? 3 * reference->ms : 0;
+			return GoalLine(("<= 3 x the baseline's, " + std::to_string(int(most)) + " ms").c_str(), cost.ms <= most);
+		});
+
+	const std::size_t megabytes = 1200000;
+	const TCostlyFile preludes[] = {
+		{"a 32 x 32 PNG with 1.2 MB of chunks before its pixels", PngWithChunksBeforePixels(PlainPng(32, 32, 0x336699), megabytes), 0},
+		{"a 1100 x 820 JPEG with 1.2 MB of segments before its frame header", JpegWithSegmentsBeforeFrame(JpegBytes(1100, 820), megabytes), 0},
+		{"a 1100 x 820 JPEG with 16 MiB of segments before its frame header", JpegWithSegmentsBeforeFrame(JpegBytes(1100, 820), std::size_t(16) << 20), 0},
+	};
+	for (const TCostlyFile& file : preludes)
+		PrintWayCosts(file.what, LoadCostlyFile(folder, file), [](const TWayCost& cost) {
+			return GoalLine("taken", cost.took || std::strcmp(cost.way, "the window icon") == 0);
+		});
+
+	const std::string zeros = ZeroPng(16383, 16383);
+	const std::vector<TWayCost> alone = LoadCostlyFile(folder, {"", zeros, 0});
+	const TWayCost* script = CostOf(alone, "the script picture");
+	PrintWayCosts("a one-bit PNG of 16383 x 16383 zeros", alone, [&](const TWayCost& cost) {
+		const bool map = std::strcmp(cost.way, "the field map") == 0 || std::strcmp(cost.way, "the power map") == 0;
+		const double most = script ? 1.5 * script->peakMegabytes : 0;
+		return HeldOnce(16383, 16383)(cost) + (map && cost.took ? " " + GoalLine(("peak <= 1.5 x the script picture's, "
+			+ std::to_string(int(most)) + " MB").c_str(), cost.peakMegabytes <= most) : "");
+	});
+	PrintWayCosts("the same followed by 3 GB", LoadCostlyFile(folder, {"", zeros, std::uint64_t(3) << 30}),
+		[&](const TWayCost& cost) {
+			const TWayCost* reference = CostOf(alone, cost.way);
+			const double most = reference ? 1.25 * reference->ms : 0;
+			return cost.took ? GoalLine(("<= 1.25 x the picture alone, " + std::to_string(int(most)) + " ms").c_str(),
+								   cost.ms <= most)
+							 : std::string();
+		});
+	const TCostlyFile valid[] = {
+		{"an interlaced one-bit PNG of 16383 x 16383 zeros", ZeroPng(16383, 16383, true), 0, 16383, 16383},
+		{"an arithmetic-coded JPEG of 16383 x 16383 whose data ends at once", ArithmeticJpeg(16383, 16383, true), 0,
+			16383, 16383},
+		{"a one-bit PNG of 16383 x 32771 zeros, past what an SDL surface holds", ZeroPng(16383, 32771), 0, 16383,
+			32771},
+	};
+	for (const TCostlyFile& file : valid)
+		PrintWayCosts(file.what, LoadCostlyFile(folder, file), HeldOnce(file.width, file.height));
+	return !alone.empty();
+}
 }
 
 int main(int argc, char** argv)
@@ -381,7 +554,8 @@ int main(int argc, char** argv)
 			[&](int i) { return folder + "/link" + std::to_string(i) + ".png"; })
 		&& TimeFileRefusals(folder) && MeasureTinyPictures(folder, pictures) && MeasureSpellings(folder)
 		// A /proc file reports size 0 and reads on for hundreds of gigabytes.
-		&& TimeRefusal("/proc/self/pagemap", "/proc/self/pagemap") && MeasureDamagedPictures(folder);
+		&& TimeRefusal("/proc/self/pagemap", "/proc/self/pagemap") && MeasureDamagedPictures(folder)
+		&& MeasureCostlyFiles(folder);
 	g_GameMaster.m_Data.reset();
 	g_GameMaster.m_Image.reset();
 	g_GameMaster.m_Game.reset();

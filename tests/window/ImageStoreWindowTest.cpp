@@ -214,13 +214,22 @@ TEST_F(ImageStoreWindow, APowerMapIsRebuiltFromThePictureOnEveryRefresh)
 	m_Window->BeginFrame();
 	m_Graphics->setColor(gcn::Color(255, 255, 255));
 	m_Graphics->drawImage(store->GetPowerMap(), 0, 0);
-	// Asked for again without a reset: the first image is replaced, not leaked.
+	// Asked for again without a reset: the first image is replaced, not leaked, and its fills painted anew.
 	m_Graphics->drawImage(store->GetPowerMap(), 100, 0);
+	// A fill after the image was made adds to the fills before it.
+	point_t left = seed;
+	left.x = 5;
+	store->PaintPowerMap(0xFF0000C0, {left});
+	m_Graphics->drawImage(store->GetPowerMap(), 300, 0);
 	store->InitPowerMap();
 	m_Graphics->drawImage(store->GetPowerMap(), 200, 0);
 	m_Window->EndFrame();
 	EXPECT_EQ(0xFF00C000, At(40, 5));
+	EXPECT_EQ(PowerLand, At(5, 5));
 	EXPECT_EQ(0xFF00C000, At(140, 5));
+	EXPECT_EQ(0xFF00C000, At(340, 5));
+	EXPECT_EQ(0xFFC00000, At(305, 5));
+	EXPECT_EQ(PowerBorder, At(332, 5));
 	EXPECT_EQ(PowerLand, At(240, 5));
 	// A picture that fails to load leaves no map behind, not the last one.
 	EXPECT_FALSE(store->LoadPowerMap(m_Dir / "missing.png"));
