@@ -26,10 +26,15 @@ const int BYTE_WIDTH = 6;
 /// Distance of the body lines of a sheet.
 const int LINE = 13;
 const int CHIP_SIZE = 32;
-/// The full sheet's name stands right of the chip, above the race line, and ends where the face starts; without a
-/// face the sheet ends there.
+/// The short sheet's name stands above the race line and ends where the chip starts.
+const int SHORT_NAME_X = 2;
+const int SHORT_RACE_Y = 13;
+const int SHORT_CHIP_X = 122;
+/// The full sheet's name stands right of the chip, above the race line, and ends where the face starts (without a
+/// face the sheet ends there), or for a master where the master's label starts.
 const int FULL_NAME_X = 40;
 const int FULL_RACE_Y = 18;
+const int MASTER_LABEL_X = 198;
 const int FACE_X = 256;
 /// The status window keeps this far from the screen's edges.
 const int SCREEN_MARGIN = 8;
@@ -91,6 +96,12 @@ void AddBoldText(std::vector<TSheetText>& texts, int x, int y, const std::string
 {
 	for (int shift = 0; shift < 2; ++shift)
 		texts.push_back({ x + shift, y, text, WHITE, fontSize, 0, clip });
+}
+
+/// Appends a name in bold at the top of a sheet, cut where its place ends: at x end, and below at the line under it.
+void AddName(std::vector<TSheetText>& texts, int x, int end, int lineY, const std::string& name, int fontSize)
+{
+	AddBoldText(texts, x, 0, name, fontSize, gcn::Rectangle(x, 0, end - x, lineY));
 }
 
 /// A full-width digit for 0..9; empty otherwise.
@@ -242,15 +253,16 @@ TCharaSheet MakeShortSheet(const TMorvalethData& data, const TCharaInstance& cha
 	TCharaSheet sheet;
 	sheet.width = 160;
 	sheet.height = 96;
-	AddBoldText(sheet.texts, 2, 0, def.Name, SHEET_FONT);
-	AddText(sheet.texts, 2, 13, data.GetRaceData(def.Race).Name);
+	// A name too long for its place is cut there rather than run over the chip and to the window's edge.
+	AddName(sheet.texts, SHORT_NAME_X, SHORT_CHIP_X, SHORT_RACE_Y, def.Name, SHEET_FONT);
+	AddText(sheet.texts, SHORT_NAME_X, SHORT_RACE_Y, data.GetRaceData(def.Race).Name);
 	AppendRank(sheet.texts, 2, 26, chara.Rank, WHITE);
 	AppendExp(sheet.texts, 50, 26, chara.Experience, WHITE);
 	AddStateRow(sheet.texts, data, chara);
 	AddText(sheet.texts, 2, 52, FormatText("HP %3d/%3d   MP %3d/%3d", chara.HP, chara.HPMax, chara.MP, chara.MPMax));
 	AddShortStats(sheet.texts, chara);
 	sheet.chip = def.ChipImage;
-	sheet.chipX = 122;
+	sheet.chipX = SHORT_CHIP_X;
 	return sheet;
 }
 
@@ -264,14 +276,14 @@ TCharaSheet MakeFullSheet(const TMorvalethData& data, const TCharaInstance& char
 	sheet.chip = def.ChipImage;
 	sheet.face = def.FaceImage;
 	sheet.faceX = FACE_X;
-	// A name too long for its place is cut there rather than run over the face and past the window.
-	AddBoldText(sheet.texts, FULL_NAME_X, 0, def.Name, SHEET_NAME_FONT,
-		gcn::Rectangle(FULL_NAME_X, 0, FACE_X - FULL_NAME_X, FULL_RACE_Y));
+	// A name too long for its place is cut there rather than run under the master's label, over the face and past
+	// the window.
+	AddName(sheet.texts, FULL_NAME_X, def.IsMaster ? MASTER_LABEL_X : FACE_X, FULL_RACE_Y, def.Name, SHEET_NAME_FONT);
 	AddText(sheet.texts, FULL_NAME_X, FULL_RACE_Y, data.GetRaceData(def.Race).Name);
 	AppendRank(sheet.texts, 152, 18, chara.Rank, WHITE);
 	AppendExp(sheet.texts, 200, 18, chara.Experience, WHITE);
 	if (def.IsMaster)
-		AddText(sheet.texts, 198, 4, "マスター");
+		AddText(sheet.texts, MASTER_LABEL_X, 4, "マスター");
 	AddStatusTable(sheet, def, chara);
 	AddMagicLevels(sheet, data, def);
 	AddMovement(sheet, data, def);

@@ -1,33 +1,15 @@
 #ifndef MORVALETH_TESTS_UNIT_MODELFIXTURE_H
 #define MORVALETH_TESTS_UNIT_MODELFIXTURE_H
 
+#include "support/SampleCopy.h"
 #include "support/TestSupport.h"
 
 #include <string>
 
 class TMorvalethData;
 
-/// The sample scenario of the source tree.
-std::string SampleScenario();
 /// The sample database, loaded once for the tests that only read it.
 const TMorvalethData& LoadedSample();
-
-/// A copy of the sample scenario's data in a temporary folder, for tests that break one file.
-class TSampleCopy
-{
-public:
-	TSampleCopy();
-	/// The copied scenario folder.
-	const std::string& Folder() const { return m_Folder; }
-	/// Path of a file of the copy's "Data" folder.
-	std::string Data(const std::string& name) const { return m_Folder + "/Data/" + name; }
-	/// Replaces every occurrence of a Shift-JIS text, written to the file as UTF-8, in a file of the copy; the text must be there.
-	void Replace(const std::string& file, const std::string& from, const std::string& to) const;
-
-private:
-	TTempDir m_Dir;
-	std::string m_Folder;
-};
 
 /// A change to one file of the sample and what loading the changed scenario must report.
 struct TBrokenFile

@@ -7,9 +7,11 @@
 #include "media/MorvalethImage.h"
 #include "model/MorvalethData.h"
 #include "model/MorvalethGame.h"
+#include "support/SampleCopy.h"
 #include "support/SampleGuiWindow.h"
 #include "support/TestSupport.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 #include <guichan/gui.hpp>
 #include <guichan/mouseinput.hpp>
@@ -124,8 +126,8 @@ protected:
 		return pixels;
 	}
 
-	/// Adds leon's record of the sample as a character whose id and name are the given name, with leon's face and
-	/// chip; an instance of it.
+	/// Adds leon's record of the sample as a character of the given name, not a master, with leon's face and chip; an
+	/// instance of it.
 	TCharaInstance LeonNamed(const std::string& name)
 	{
 		TMorvalethData& data = *g_GameMaster.m_Data;
@@ -134,13 +136,31 @@ protected:
 		const std::string sample = ReadFile(folder + "/CharacterData.xml");
 		const std::size_t start = sample.find("<Character id=\"leon\">");
 		const std::size_t nameEnd = sample.find("</Name>", start);
-		WriteFile(m_Dir / "CharacterData.xml", "<CharacterList><Character id=\"" + name + "\"><Name>" + name
+		// A new id for each: a repeated one would be dropped.
+		const std::string id = "named" + std::to_string(data.GetCharaCount());
+		WriteFile(m_Dir / "CharacterData.xml", "<CharacterList><Character id=\"" + id + "\"><Name>" + name
 			+ sample.substr(nameEnd, sample.find("</Character>", start) - nameEnd) + "</Character></CharacterList>");
 		EXPECT_TRUE(data.LoadCharacterData(m_Dir / "CharacterData.xml", leon.DirIndex));
 		// Appended last, after the sorted table that lookups by id search.
 		const int added = data.GetCharaCount() - 1;
 		data.SetCharaImageIndex(added, leon.FaceImage, leon.ChipImage);
 		return g_GameMaster.m_Game->CreateCharaInstance(added, 0);
+	}
+
+	/// Shows leon, a master, under the given name: his sheets are made from a copy of the sample's data that names him
+	/// so, in the place of the sample's while show runs; his face and chip are the sample's.
+	void ShowMasterNamed(const std::string& name, const std::function<void(const TCharaInstance&)>& show)
+	{
+		TSampleCopy copy;
+		copy.Replace("DefChar/CharacterData.xml", "<Name>レオン</Name>", "<Name>" + name + "</Name>");
+		const boost::shared_ptr<TMorvalethData> sample = g_GameMaster.m_Data;
+		const TCharaInstance leon = Chara("leon");
+		const TCharaData& images = sample->GetCharaData(leon.CharaIndex);
+		g_GameMaster.m_Data = boost::make_shared<TMorvalethData>();
+		EXPECT_TRUE(g_GameMaster.m_Data->Load(copy.Folder(), 0));
+		g_GameMaster.m_Data->SetCharaImageIndex(leon.CharaIndex, images.FaceImage, images.ChipImage);
+		show(leon);
+		g_GameMaster.m_Data = sample;
 	}
 
 	TSampleGuiWindow m_Screen;
@@ -225,32 +245,73 @@ TEST_F(CharaWindowTest, TheStatusWindowsShowTheSheetsTheShortOneDodgesTheMouseAC
 	EXPECT_FALSE(full.isVisible());
 }
 
-// The full status's name stands in the 216 x 18 pixels between the chip and the face. A name far wider is cut
-// there: the face and what lies right of it show what they show beside a name that just fits, and both names show
-// in that place as the first 27 glyphs of 8 pixels show when drawn whole.
-TEST_F(CharaWindowTest, TheFullStatusCutsALongNameBeforeTheFace)
+namespace
 {
-	TCharaStatusFullWindow full;
-	Open(full, 20, 20);
-	const std::string fits(27, 'W');
-	TGcnCharDrawer* drawer = g_GuiContext.GetCharDrawer(SHEET_NAME_FONT);
-	ASSERT_NE(nullptr, drawer);
-	std::vector<std::uint32_t> face[2];
-	for (int isLong = 0; isLong < 2; ++isLong) {
-		SCOPED_TRACE(isLong ? "long name" : "name that fits");
-		full.Show(LeonNamed(isLong ? std::string(60, 'W') : fits));
-		// The reference, at the screen's top left: the name that fits in bold, uncut.
-		DrawFrameWithReference(gcn::Rectangle(0, 0, 216, 18), [&](gcn::Graphics* graphics) {
-			for (int shift = 0; shift < 2; ++shift)
-				drawer->DrawString(graphics, shift, 0, fits.c_str(), gcn::Color(255, 255, 255));
-		});
-		m_Screen.Screenshot(isLong ? "chara_status_full_long_name" : "chara_status_full_fitting_name");
-		const TPoint f = At(full.m_Pane);
-		EXPECT_TRUE(Pixels(0, 0, 216, 18) == Pixels(f.x + 40, f.y, 216, 18)) << "the name's place";
-		face[isLong] = Pixels(f.x + 256, f.y, 800 - f.x - 256, 18);
+/// Where a status window draws a character's name.
+struct TNamePlace
+{
+	/// Start of the names of the row's screenshots.
+	const char* screenshot;
+	/// The full status rather than the short one.
+	bool full;
+	/// The character is a master.
+	bool master;
+	/// The name's place on the sheet.
+	gcn::Rectangle place;
+	/// Number of Ws that fit in it, the bold's second copy one pixel to the right included.
+	int fitting;
+};
+
+const TNamePlace NAME_PLACES[] = {
+	// Between the chip and the face; glyphs of 8 pixels.
+	{ "chara_status_full", true, false, gcn::Rectangle(40, 0, 216, 18), 26 },
+	// Between the chip and the master's label.
+	{ "chara_status_full_master", true, true, gcn::Rectangle(40, 0, 158, 18), 19 },
+	// Above the race and left of the chip; glyphs of 6 pixels.
+	{ "chara_status", false, false, gcn::Rectangle(2, 0, 120, 13), 19 },
+};
+}
+
+// A status window's name stands in its place, which ends where what stands right of it starts. A name that fits
+// shows there as it shows when drawn whole; one far wider shows there as much of itself as it does when drawn whole,
+// and what lies right of the place (the master's label, the face or the chip, and the screen beyond the window)
+// shows as it does beside the name that fits.
+TEST_F(CharaWindowTest, TheStatusWindowsCutALongNameWhereItsPlaceEnds)
+{
+	for (const TNamePlace& row : NAME_PLACES) {
+		SCOPED_TRACE(row.screenshot);
+		TCharaStatusWindow brief;
+		TCharaStatusFullWindow full;
+		Open(row.full ? static_cast<gcn::Widget&>(full) : brief, 20, 20);
+		const gcn::Widget& pane = row.full ? static_cast<const gcn::Widget&>(full.m_Pane) : brief.m_Pane;
+		const auto show = [&](const TCharaInstance& chara) { row.full ? full.Show(chara) : brief.Show(chara); };
+		TGcnCharDrawer* drawer = g_GuiContext.GetCharDrawer(row.full ? SHEET_NAME_FONT : SHEET_FONT);
+		ASSERT_NE(nullptr, drawer);
+		const gcn::Rectangle& place = row.place;
+		std::vector<std::uint32_t> beside[2];
+		for (int isLong = 0; isLong < 2; ++isLong) {
+			const std::string name(isLong ? 60 : row.fitting, 'W');
+			SCOPED_TRACE(isLong ? "long name" : "name that fits");
+			if (row.master)
+				ShowMasterNamed(name, show);
+			else
+				show(LeonNamed(name));
+			// The reference, at the screen's top left: the name in bold, drawn whole.
+			DrawFrameWithReference(gcn::Rectangle(0, 0, place.width, place.height), [&](gcn::Graphics* graphics) {
+				for (int shift = 0; shift < 2; ++shift)
+					drawer->DrawString(graphics, shift, 0, name.c_str(), gcn::Color(255, 255, 255));
+			});
+			m_Screen.Screenshot(std::string(row.screenshot) + (isLong ? "_long_name" : "_fitting_name"));
+			EXPECT_LT(0, Count(0, 0, place.width, place.height, WHITE)) << "the reference shows the name";
+			EXPECT_EQ(isLong == 1, Count(place.width, 0, 800 - place.width, place.height, WHITE) > 0)
+				<< "drawn whole, only the long name runs past the place";
+			const TPoint p = At(pane, place.x, place.y);
+			EXPECT_TRUE(Pixels(0, 0, place.width, place.height) == Pixels(p.x, p.y, place.width, place.height))
+				<< "the name's place";
+			beside[isLong] = Pixels(p.x + place.width, p.y, 800 - p.x - place.width, place.height);
+		}
+		EXPECT_TRUE(beside[0] == beside[1]) << "nothing of the long name shows right of its place";
 	}
-	EXPECT_LT(0, Count(0, 0, 216, 18, WHITE)) << "the reference shows the name";
-	EXPECT_TRUE(face[0] == face[1]) << "nothing of the long name shows over the face nor past the window";
 }
 
 TEST_F(CharaWindowTest, TheMoveWindowCarriesChipsAcrossAndReportsTheChoice)
