@@ -474,6 +474,8 @@ bool MeasureCostlyFiles(const std::string& folder)
 	PrintWayCosts("a baseline grey JPEG of 4096 x 4096", baseline, [](const TWayCost&) { return std::string(); });
 	const TCostlyFile progressive[] = {
 		{"a progressive grey JPEG of 4096 x 4096 and 883 scans", ManyScanJpeg(4096, 4096, 883, true), 0},
+		{"a progressive grey JPEG of 4096 x 4096 and 32 scans, the most taken", ManyScanJpeg(4096, 4096, 32, true), 0},
+		{"a progressive JPEG of 4096 x 4096 and 32 scans, the most taken", ManyScanJpeg(4096, 4096, 32), 0},
 		{"libjpeg's own progressive JPEG of 4096 x 4096", OrdinaryProgressiveJpeg(4096, 4096, 0), 0},
 		{"an optimised progressive JPEG of 4096 x 4096", OrdinaryProgressiveJpeg(4096, 4096, 1), 0},
 	};

@@ -248,6 +248,9 @@ TEST_F(PictureFile, EveryWayTakesPicturesAndRefusesDamagedFilesQuietly)
 // nothing here.)
 TEST_F(PictureFile, AValidPictureIsHeldOnceOnItsWay)
 {
+#if defined(__SANITIZE_ADDRESS__)
+	GTEST_SKIP() << "the sanitizer keeps freed memory and adds its own: the memory resident is not what is held";
+#endif
 	// Megabytes of the picture's pixels; a 4096 x 4096 picture fills its texture.
 	const double picture = 64;
 	const std::map<std::string, std::pair<double, double>> mostPlainAndInterlaced = {
