@@ -104,7 +104,12 @@ void WritePngRows(const TPngLayout& layout, unsigned seed, std::string& bytes)
 
 // ---- Writing JPEGs into memory through libjpeg
 
-std::string CompressJpeg(int width, int height, unsigned seed, bool progressive, bool grey)
+/// A sample of a JPEG's input: the sample's index in its row, and the row.
+typedef std::function<JSAMPLE(std::size_t i, JDIMENSION y)> TJpegPattern;
+/// Whatever is set on the writer beyond libjpeg's defaults.
+typedef std::function<void(j_compress_ptr info)> TJpegSettings;
+
+std::string CompressJpeg(int width, int height, bool grey, const TJpegPattern& pattern, const TJpegSettings& settings)
 {
 	jpeg_compress_struct info;
 	jpeg_error_mgr errors;
@@ -118,13 +123,12 @@ std::string CompressJpeg(int width, int height, unsigned seed, bool progressive,
 	info.input_components = grey ? 1 : 3;
 	info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
 	jpeg_set_defaults(&info);
-	if (progressive)
-		jpeg_simple_progression(&info);
+	settings(&info);
 	jpeg_start_compress(&info, TRUE);
 	std::vector<JSAMPLE> row(std::size_t(width) * info.input_components);
 	while (info.next_scanline < info.image_height) {
 		for (std::size_t i = 0; i < row.size(); ++i)
-			row[i] = JSAMPLE((i * 5 + info.next_scanline * 9 + seed * 17) & 255);
+			row[i] = pattern(i, info.next_scanline);
 		JSAMPROW pointer = row.data();
 		jpeg_write_scanlines(&info, &pointer, 1);
 	}
@@ -133,6 +137,92 @@ std::string CompressJpeg(int width, int height, unsigned seed, bool progressive,
 	std::string bytes(reinterpret_cast<const char*>(buffer), size);
 	std::free(buffer);
 	return bytes;
+}
+
+/// Stripes of the seed, that change at every sample.
+TJpegPattern StripePattern(unsigned seed)
+{
+	return [seed](std::size_t i, JDIMENSION y) { return JSAMPLE((i * 5 + y * 9 + seed * 17) & 255); };
+}
+
+/// A gradient from corner to corner, each component a little brighter than the one before: next to nothing is
+/// left of its blocks once their DC coefficient is known.
+TJpegPattern SmoothPattern(int width, int height, bool grey)
+{
+	const std::size_t components = grey ? 1 : 3;
+	const std::size_t span = std::size_t(width) + height;
+	return [components, span](std::size_t i, JDIMENSION y) {
+		return JSAMPLE((i / components + y) * 200 / span + i % components * 20);
+	};
+}
+
+void KeepDefaults(j_compress_ptr)
+{
+}
+
+/// A scan of one component over the coefficients first to last, of the bits from its successive approximation's
+/// high (0 for a first scan) to low.
+jpeg_scan_info Scan(int component, int first, int last, int high, int low)
+{
+	jpeg_scan_info scan = {};
+	scan.comps_in_scan = 1;
+	scan.component_index[0] = component;
+	scan.Ss = first;
+	scan.Se = last;
+	scan.Ah = high;
+	scan.Al = low;
+	return scan;
+}
+
+/// The lowest bit of a coefficient's first scan that libjpeg writes for 8-bit samples: a coefficient takes this
+/// many refinements at the most.
+const int LOWEST_FIRST_BIT = 10;
+const int LAST_COEFFICIENT = 63;
+
+/// A progressive script of the count of scans where the format allows it: a DC scan for each component, then AC
+/// scans of one band of coefficients each, split down to one coefficient at a time as the count grows, then
+/// refined by successive approximation, a bit a scan, as far as the count asks.
+std::vector<jpeg_scan_info> ManyScanScript(int components, int scans)
+{
+	const int bands = std::clamp(scans - components, components, LAST_COEFFICIENT * components);
+	const int refinements = std::clamp(scans - components - bands, 0, LOWEST_FIRST_BIT * bands);
+	std::vector<jpeg_scan_info> script;
+	for (int c = 0; c < components; ++c)
+		script.push_back(Scan(c, 0, 0, 0, 0));
+	std::vector<jpeg_scan_info> firsts;
+	for (int component = 0; component < components; ++component) {
+		// The component's bands take a coefficient each, but for its last, which takes the rest.
+		const int count = bands / components + (component < bands % components);
+		for (int band = 1; band <= count; ++band)
+			firsts.push_back(Scan(component, band, band == count ? LAST_COEFFICIENT : band, 0, 0));
+	}
+	for (int band = 0; band < bands; ++band)
+		firsts[band].Al = refinements / bands + (band < refinements % bands);
+	script.insert(script.end(), firsts.begin(), firsts.end());
+	for (int bit = LOWEST_FIRST_BIT - 1; bit >= 0; --bit)
+		for (const jpeg_scan_info& first : firsts)
+			if (first.Al > bit)
+				script.push_back(Scan(first.component_index[0], first.Ss, first.Se, bit + 1, bit));
+	return script;
+}
+
+/// A progression as encoders that optimise their scripts write one for YCbCr: each component's DC on its own and
+/// refined once, the luma's AC in three bands refined once or twice, the chroma's in two bands.
+std::vector<jpeg_scan_info> OptimisedScript()
+{
+	return {Scan(0, 0, 0, 0, 1), Scan(1, 0, 0, 0, 1), Scan(2, 0, 0, 0, 1), Scan(0, 1, 2, 0, 1), Scan(0, 3, 5, 0, 1),
+		Scan(0, 6, 63, 0, 2), Scan(1, 1, 9, 0, 0), Scan(1, 10, 63, 0, 0), Scan(2, 1, 9, 0, 0), Scan(2, 10, 63, 0, 0),
+		Scan(0, 6, 63, 2, 1), Scan(0, 1, 2, 1, 0), Scan(0, 3, 5, 1, 0), Scan(0, 6, 63, 1, 0), Scan(0, 0, 0, 1, 0),
+		Scan(1, 0, 0, 1, 0), Scan(2, 0, 0, 1, 0)};
+}
+
+/// Writes the script of scans; it must outlive the writing.
+TJpegSettings ScriptSettings(const std::vector<jpeg_scan_info>& script)
+{
+	return [&script](j_compress_ptr info) {
+		info->scan_info = script.data();
+		info->num_scans = int(script.size());
+	};
 }
 
 // ---- Bytes of files built by hand
@@ -155,10 +245,63 @@ std::string BigEndian(unsigned value, int bytes)
 
 const std::string PngSignature("\x89PNG\r\n\x1A\n", 8);
 
-std::string Ihdr(unsigned width, unsigned height, int depth, int colourType)
+std::string Ihdr(unsigned width, unsigned height, int depth, int colourType, bool interlaced = false)
 {
 	return PngChunk("IHDR", BigEndian(width, 4) + BigEndian(height, 4) + char(depth) + char(colourType)
-		+ std::string(3, '\0'));
+		+ std::string(2, '\0') + char(interlaced));
+}
+
+/// The sides of a pass over a picture's pixels.
+struct TPassSides
+{
+	unsigned width;
+	unsigned height;
+};
+
+/// The passes of a picture of the sides that hold pixels: the whole picture, or the seven of Adam7's interlacing.
+std::vector<TPassSides> PassesOf(unsigned width, unsigned height, bool interlaced)
+{
+	if (!interlaced)
+		return {{width, height}};
+	// Each pass's first column and row, and its steps between them.
+	const unsigned passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+		{0, 1, 1, 2}};
+	std::vector<TPassSides> sides;
+	for (const unsigned* pass : passes)
+		if (width > pass[0] && height > pass[1])
+			sides.push_back({(width - pass[0] + pass[2] - 1) / pass[2], (height - pass[1] + pass[3] - 1) / pass[3]});
+	return sides;
+}
+
+/// The zlib stream, at its best compression, of the rows of one-bit pixels of the passes, every byte zero (the
+/// filter byte of each row among them), deflated a row at a time.
+std::string DeflatedZeroRows(const std::vector<TPassSides>& passes)
+{
+	z_stream stream = {};
+	if (deflateInit(&stream, 9) != Z_OK)
+		throw std::runtime_error("deflateInit failed");
+	unsigned widest = 0;
+	for (const TPassSides& pass : passes)
+		widest = std::max(widest, pass.width);
+	std::string zeros(1 + (widest + 7) / 8, '\0');
+	std::string deflated;
+	char buffer[65536];
+	const auto deflateRow = [&](std::size_t bytes, int flush) {
+		stream.next_in = reinterpret_cast<Bytef*>(&zeros[0]);
+		stream.avail_in = uInt(bytes);
+		do {
+			stream.next_out = reinterpret_cast<Bytef*>(buffer);
+			stream.avail_out = sizeof buffer;
+			deflate(&stream, flush);
+			deflated.append(buffer, sizeof buffer - stream.avail_out);
+		} while (stream.avail_out == 0);
+	};
+	for (const TPassSides& pass : passes)
+		for (unsigned y = 0; y < pass.height; ++y)
+			deflateRow(1 + (pass.width + 7) / 8, Z_NO_FLUSH);
+	deflateRow(0, Z_FINISH);
+	deflateEnd(&stream);
+	return deflated;
 }
 
 // A GIF of the sides with one image of the sides, its LZW data starting with the code size given.
@@ -251,15 +394,86 @@ std::string PngWithBadCrc(const std::string& png, const std::string& name)
 		[](const std::string& chunk) { return chunk.substr(0, chunk.size() - 4) + std::string(4, '\0'); }, false);
 }
 
+// Where the first segment of one of the markers starts in a JPEG written by libjpeg, the segments before it
+// stepped over; the file's size where there is none.
+std::size_t JpegSegmentAt(const std::string& jpeg, std::initializer_list<int> markers)
+{
+	std::size_t at = 2;
+	while (at + 4 <= jpeg.size()
+		&& std::find(markers.begin(), markers.end(), std::uint8_t(jpeg[at + 1])) == markers.end())
+		at += 2 + ((std::uint8_t(jpeg[at + 2]) << 8) | std::uint8_t(jpeg[at + 3]));
+	return std::min(at, jpeg.size());
+}
+
+const int JPEG_SCAN = 0xDA;
+
+// Where a JPEG's first scan header ends: its entropy-coded data starts there.
+std::size_t JpegScanDataAt(const std::string& jpeg)
+{
+	const std::size_t scan = JpegSegmentAt(jpeg, {JPEG_SCAN});
+	return scan + 2 + ((std::uint8_t(jpeg[scan + 2]) << 8) | std::uint8_t(jpeg[scan + 3]));
+}
+
+// A JPEG whose frame header (baseline, progressive or arithmetic-coded) claims the sides.
+std::string JpegWithSides(const std::string& jpeg, unsigned width, unsigned height)
+{
+	std::string bytes = jpeg;
+	bytes.replace(JpegSegmentAt(bytes, {0xC0, 0xC2, 0xC9}) + 5, 4, BigEndian(height, 2) + BigEndian(width, 2));
+	return bytes;
+}
+
 // A JPEG whose frame header claims the sides, cut a few bytes after its first scan header.
 std::string JpegClaiming(const std::string& jpeg, unsigned width, unsigned height)
 {
-	std::string bytes = jpeg;
-	const std::size_t frame = bytes.find("\xFF\xC0") != std::string::npos ? bytes.find("\xFF\xC0") : bytes.find("\xFF\xC2");
-	bytes.replace(frame + 5, 4, BigEndian(height, 2) + BigEndian(width, 2));
-	const std::size_t scan = bytes.find("\xFF\xDA");
-	const std::size_t length = (std::uint8_t(bytes[scan + 2]) << 8) | std::uint8_t(bytes[scan + 3]);
-	return bytes.substr(0, scan + 2 + length + 16);
+	return JpegWithSides(jpeg, width, height).substr(0, JpegScanDataAt(jpeg) + 16);
+}
+
+const std::size_t MEBIBYTE = std::size_t(1) << 20;
+/// The most data a JPEG segment holds beside its length.
+const std::size_t JPEG_SEGMENT_DATA = 65533;
+
+// An XMP packet of at least the bytes, padded with white space to them as XMP writers leave room to edit it.
+std::string XmpPacket(std::size_t bytes)
+{
+	const std::string head = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+		"<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>\n";
+	const std::string tail = "<?xpacket end=\"w\"?>";
+	return head + std::string(bytes - std::min(bytes, head.size() + tail.size()), ' ') + tail;
+}
+
+// PNG chunks that change no pixel, of at least the bytes in all and at most a mebibyte of data each: XMP packets in
+// iTXt chunks, every other chunk a private one.
+std::string ChunksOfNoPixel(std::size_t bytes)
+{
+	const std::string xmpKey("XML:com.adobe.xmp\0\0\0\0\0", 22);
+	std::string chunks;
+	for (bool text = true; chunks.size() < bytes; text = !text) {
+		const std::size_t data = std::min(MEBIBYTE, bytes - chunks.size());
+		chunks += text ? PngChunk("iTXt", xmpKey + XmpPacket(data - std::min(data, xmpKey.size())))
+					   : PngChunk("prVt", std::string(data, '\x5A'));
+	}
+	return chunks;
+}
+
+// A JPEG segment of the marker, holding the data.
+std::string JpegSegment(int marker, const std::string& data)
+{
+	return std::string{'\xFF', char(marker)} + BigEndian(unsigned(data.size() + 2), 2) + data;
+}
+
+// JPEG segments of the largest size, of at least the bytes in all: an XMP packet in APP1 and a piece of an ICC
+// profile in APP2, in turn.
+std::string SegmentsOfNoPixel(std::size_t bytes)
+{
+	const std::size_t count = (bytes + JPEG_SEGMENT_DATA + 3) / (JPEG_SEGMENT_DATA + 4);
+	const std::string xmpName("http://ns.adobe.com/xap/1.0/", 29);
+	const std::string iccName("ICC_PROFILE", 12);
+	std::string segments;
+	for (std::size_t i = 0; i < count; ++i)
+		segments += i % 2 == 0 ? JpegSegment(0xE1, xmpName + XmpPacket(JPEG_SEGMENT_DATA - xmpName.size()))
+							   : JpegSegment(0xE2, iccName + char(i / 2 + 1) + char(count / 2)
+									   + std::string(JPEG_SEGMENT_DATA - iccName.size() - 2, '\0'));
+	return segments;
 }
 
 std::string PngClaiming(unsigned width, unsigned height)
@@ -299,7 +513,56 @@ std::string PlainPng(int width, int height, std::uint32_t rgb)
 
 std::string JpegBytes(int width, int height, unsigned seed, bool progressive, bool grey)
 {
-	return CompressJpeg(width, height, seed, progressive, grey);
+	return CompressJpeg(width, height, grey, StripePattern(seed),
+		progressive ? TJpegSettings(jpeg_simple_progression) : KeepDefaults);
+}
+
+std::string ZeroPng(unsigned width, unsigned height, bool interlaced)
+{
+	return PngSignature + Ihdr(width, height, 1, 0, interlaced)
+		+ PngChunk("IDAT", DeflatedZeroRows(PassesOf(width, height, interlaced))) + PngChunk("IEND", "");
+}
+
+std::string PngCutInPixels(const std::string& png, std::size_t dataBytes)
+{
+	return PngChanging(png, "IDAT",
+		[dataBytes](const std::string& chunk) { return chunk.substr(0, 8 + std::min(dataBytes, chunk.size() - 12)); },
+		true);
+}
+
+std::string PngWithChunksBeforePixels(const std::string& png, std::size_t bytes)
+{
+	return PngChanging(png, "IDAT", [bytes](const std::string& chunk) { return ChunksOfNoPixel(bytes) + chunk; },
+		false);
+}
+
+std::string JpegWithSegmentsBeforeFrame(const std::string& jpeg, std::size_t bytes)
+{
+	return jpeg.substr(0, 2) + SegmentsOfNoPixel(bytes) + jpeg.substr(2);
+}
+
+std::string ManyScanJpeg(int width, int height, int scans, bool grey)
+{
+	const std::vector<jpeg_scan_info> script = ManyScanScript(grey ? 1 : 3, scans);
+	return CompressJpeg(width, height, grey, SmoothPattern(width, height, grey), ScriptSettings(script));
+}
+
+std::string OrdinaryProgressiveJpeg(int width, int height, int variant)
+{
+	const std::vector<jpeg_scan_info> script = OptimisedScript();
+	return CompressJpeg(width, height, false, SmoothPattern(width, height, false),
+		variant == 0 ? TJpegSettings(jpeg_simple_progression) : ScriptSettings(script));
+}
+
+std::string ArithmeticJpeg(int width, int height, bool emptyScan)
+{
+	// An empty scan is cut from a small picture: its frame then claims the sides, and nothing of them is coded.
+	if (emptyScan) {
+		const std::string small = ArithmeticJpeg(16, 16, false);
+		return JpegWithSides(small, width, height).substr(0, JpegScanDataAt(small)) + "\xFF\xD9";
+	}
+	return CompressJpeg(width, height, false, SmoothPattern(width, height, false),
+		[](j_compress_ptr info) { info->arith_code = TRUE; });
 }
 
 std::vector<std::string> PngChunks(const std::string& png)
