@@ -9,7 +9,10 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=build-asan CMAKE_EXTRA_ARGS="-DMORVALETH_ASAN=ON" bash tools/build.sh --target unit_tests fuzz_loaders
 # fontconfig keeps a little memory for the life of the process; nothing of ours is excused.
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# The picture rounds (of the fuzz program and of its unit test) count how far a round's peak resident memory rose:
+# memory freed stays resident in the quarantine (256 MB of it by default) and would count as the round's. A
+# quarantine of 16 MB leaves that within the rounds' allowance and still catches a use soon after a free.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:quarantine_size_mb=16"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd build-asan
 ctest -j "$(nproc)" -L "unit|fuzz" --no-tests=error --output-on-failure --timeout 600 "$@"

@@ -5,14 +5,17 @@
 #include "support/Mutations.h"
 #include "support/PictureFiles.h"
 #include "support/PictureWays.h"
+#include "support/RunTimes.h"
 #include "support/TestSupport.h"
 
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <unistd.h>
@@ -29,17 +32,55 @@ struct TPictureLoad : TPictureTake
 	int logLines = 0;
 };
 
+/// What a round's loads cost: CPU milliseconds of the whole process, and how far its peak resident memory rose
+/// above what was resident before them.
+struct TRoundCost
+{
+	double cpuMs = 0;
+	double bytes = 0;
+};
+
+/// The loads of a round, what they printed to the standard error and what they cost.
+struct TPictureRound
+{
+	std::vector<TPictureLoad> loads;
+	std::string printed;
+	TRoundCost cost;
+};
+
 namespace
 {
 /// The store of script pictures is made afresh at every round whose number is a multiple of this.
 const long SCRIPT_STORE_ROUNDS = 8;
 /// One round in this many loads its seed undamaged.
 const std::size_t UNDAMAGED_ROUNDS = 8;
+/// One undamaged valid picture in this many has megabytes that change no pixel put before its pixels.
+const std::size_t PADDED_ROUNDS = 8;
+/// A round takes a costly seed once in COSTLY_ROUNDS, and a mutation is a costly one once in COSTLY_DAMAGES_ODDS: on a
+/// reader whose costs follow what a picture's header claims rather than what its data holds, such rounds take seconds.
+const std::size_t COSTLY_ROUNDS = 50;
+const std::size_t COSTLY_DAMAGES_ODDS = 400;
 const std::string PNG_SIGNATURE("\x89PNG\r\n\x1A\n", 8);
 /// The most bytes a chunk repeated takes in all, when it is repeated more than once.
 const std::size_t REPEATED_BYTES = std::size_t(4) << 20;
 /// The most of what the loads printed that a fault quotes.
 const std::size_t QUOTED_BYTES = 400;
+const std::size_t MEBIBYTE = std::size_t(1) << 20;
+/// Bytes the reader takes in one go before it decodes: a file longer is hashed and decoded as it is read on.
+const std::size_t HEAD_BYTES = MEBIBYTE;
+/// The most bytes of chunks or segments before a picture's pixels that every way takes.
+const std::size_t MOST_BEFORE_PIXELS = 16 * MEBIBYTE;
+/// Room left under that bound for a picture's own chunks and segments and for the last segment put before them.
+const std::size_t OWN_HEAD_BYTES = 128 * 1024;
+/// A round may cost this many times what a valid picture of its header's sides costs, and this much memory more.
+const double COST_FACTOR = 3;
+const double MEMORY_ALLOWANCE_BYTES = 100e6;
+/// The calibration's baseline JPEG is a square of this side, loaded this many times.
+const int CALIBRATION_SIDE = 1024;
+const int CALIBRATION_ROUNDS = 3;
+/// A round's own allowance of CPU: this many times the median round of a small picture, and at least this much.
+const double ROUND_ALLOWANCE_FACTOR = 10;
+const double LEAST_ROUND_ALLOWANCE_MS = 50;
 
 // ---- Numbers in a file
 
@@ -332,8 +373,12 @@ std::optional<TPart> HeaderPart(const std::string& bytes)
 	return std::nullopt;
 }
 
-/// The width, the height or both of a PNG's header or a JPEG's frame header.
-std::string SetSides(std::string& bytes, TMutator& mutator)
+/// What a side becomes: the side's index (0 for the width) and its value in the header.
+typedef std::function<std::uint32_t(std::size_t side, std::uint32_t old)> TSideChange;
+
+/// Gives a PNG's header or a JPEG's frame header the sides the change makes of its own, a PNG's CRC made to match
+/// or not; what it did, empty when the file has no such header.
+std::string ChangeSides(std::string& bytes, const TSideChange& change, bool fixCrc)
 {
 	const bool png = !IsJpeg(bytes);
 	const std::optional<TPart> header = HeaderPart(bytes);
@@ -343,20 +388,34 @@ std::string SetSides(std::string& bytes, TMutator& mutator)
 	if (!header || header->dataAt + 2 * sideBytes + (png ? 0 : 1) > DataEnd(*header))
 		return "";
 	std::string data = bytes.substr(header->dataAt, DataEnd(*header) - header->dataAt);
-	const std::size_t which = mutator.Below(3);
 	for (std::size_t side = 0; side < 2; ++side)
-		if (which == 2 || which == side)
-			WriteBigEndian(data, sidesAt[side], SideValue(mutator, ReadBigEndian(data, sidesAt[side], sideBytes)),
-				sideBytes);
+		WriteBigEndian(data, sidesAt[side], change(side, ReadBigEndian(data, sidesAt[side], sideBytes)), sideBytes);
 	const std::string text =
 		"sides " + SidesText(ReadBigEndian(data, sidesAt[0], sideBytes), ReadBigEndian(data, sidesAt[1], sideBytes));
 	if (!png) {
 		bytes.replace(header->dataAt, data.size(), data);
 		return text;
 	}
-	const bool fixed = FixesCrc(mutator);
-	ReplaceChunkData(bytes, *header, data, fixed);
-	return text + CrcText(fixed);
+	ReplaceChunkData(bytes, *header, data, fixCrc);
+	return text + CrcText(fixCrc);
+}
+
+/// The width, the height or both of a PNG's header or a JPEG's frame header.
+std::string SetSides(std::string& bytes, TMutator& mutator)
+{
+	const std::size_t which = mutator.Below(3);
+	const TSideChange change = [&](std::size_t side, std::uint32_t old) {
+		return which == 2 || which == side ? SideValue(mutator, old) : old;
+	};
+	return ChangeSides(bytes, change, FixesCrc(mutator));
+}
+
+/// A map taller than a texture holds, up to the tallest a surface holds, whatever the file's data fills of it.
+std::string ClaimTallMap(std::string& bytes, TMutator& mutator)
+{
+	const std::uint32_t heights[] = {32771, 65535, std::uint32_t(32771 + mutator.Below(65535 - 32771))};
+	const std::uint32_t height = heights[mutator.Below(std::size(heights))];
+	return ChangeSides(bytes, [height](std::size_t side, std::uint32_t) { return side == 0 ? 16383 : height; }, true);
 }
 
 bool IsValidDepth(int colourType, int depth)
@@ -404,6 +463,24 @@ std::string BreakHeaderFields(std::string& png, TMutator& mutator)
 	const bool fixed = FixesCrc(mutator);
 	ReplaceChunkData(png, *header, data, fixed);
 	return text + CrcText(fixed);
+}
+
+/// An interlaced PNG header of large sides over none or a few bytes of its pixels.
+std::string InterlaceOverLittle(std::string& png, TMutator& mutator)
+{
+	const std::optional<TPart> header = FindPart(PngParts(png), "IHDR");
+	if (!header || DataEnd(*header) - header->dataAt != 13)
+		return "";
+	const std::uint32_t sides[][2] = {{16383, 16383}, {16383, 1024}, {1024, 16383}, {4096, 4096}};
+	const std::uint32_t* chosen = sides[mutator.Below(std::size(sides))];
+	std::string data = png.substr(header->dataAt, 13);
+	WriteBigEndian(data, 0, chosen[0], 4);
+	WriteBigEndian(data, 4, chosen[1], 4);
+	data[12] = 1;
+	ReplaceChunkData(png, *header, data, true);
+	const std::size_t kept = mutator.Below(2) == 0 ? 0 : mutator.Below(1024);
+	png = PngCutInPixels(png, kept);
+	return "interlaced " + SidesText(chosen[0], chosen[1]) + " over " + std::to_string(kept) + " bytes of pixels";
 }
 
 /// Random bytes of the count.
@@ -466,15 +543,26 @@ std::string LongTransparency(std::string& png, TMutator& mutator)
 		+ (early ? " after the header" : "") + CrcText(fixed);
 }
 
-/// Bytes the reader takes in one go before it decodes: a file longer is hashed and decoded as it is read on.
-const std::size_t HEAD_BYTES = std::size_t(1) << 20;
 /// The most a JPEG segment holds beside its length.
 const std::size_t JPEG_SEGMENT_BYTES = 65533;
 
-/// A chunk no decoder needs (a PNG's text or private chunk, a JPEG's comments after its frame header) that takes
-/// the file past the bytes read before decoding.
+/// Chunks or segments that change no pixel, of at least the bytes in all, right before the pixels: a PNG's XMP
+/// text and private chunks before its first pixel chunk, a JPEG's APP segments before its frame header.
+std::string PadBeforePixels(std::string& bytes, std::size_t size)
+{
+	const bool jpeg = IsJpeg(bytes);
+	bytes = jpeg ? JpegWithSegmentsBeforeFrame(bytes, size) : PngWithChunksBeforePixels(bytes, size);
+	return (jpeg ? "APP segments" : "XMP text and private chunks") + (" of " + std::to_string(size))
+		+ " bytes before the pixels";
+}
+
+/// Chunks no decoder needs that take the file past the bytes read before decoding: a PNG's text or private chunk, a
+/// JPEG's comments after its frame header; or, half the time, those of PadBeforePixels, as far as a mebibyte past
+/// the most a picture may have before its pixels.
 std::string PadPastHead(std::string& bytes, TMutator& mutator)
 {
+	if (mutator.Below(2) == 0)
+		return PadBeforePixels(bytes, HEAD_BYTES + mutator.Below(MOST_BEFORE_PIXELS + MEBIBYTE - HEAD_BYTES));
 	const std::size_t size = HEAD_BYTES + mutator.Below(1 << 16);
 	const std::string filler(JPEG_SEGMENT_BYTES, char(mutator.Below(256)));
 	if (!IsJpeg(bytes)) {
@@ -500,12 +588,16 @@ const TDamage PNG_DAMAGES[] = {CutAfterPart, CutAnywhere, ChangeLength, ChangePa
 const TDamage JPEG_DAMAGES[] = {CutAfterPart, CutAnywhere, ChangeLength, ChangeLength, ChangePartData,
 	ChangePartData, SetSides, SetSides, RepeatOrRemovePart, PadPastHead, FlipBytes};
 const TDamage OTHER_DAMAGES[] = {CutAnywhere, FlipBytes};
+/// Mutations that make a file ask for much more than it holds.
+const TDamage COSTLY_DAMAGES[] = {InterlaceOverLittle, ClaimTallMap};
 
-/// One mutation that fits what the file is now; a flip of bytes where it offered no place.
+/// One mutation that fits what the file is now, now and then a costly one; a flip of bytes where it offered no place.
 std::string DamageOnce(std::string& bytes, TMutator& mutator)
 {
 	std::string text;
-	if (IsJpeg(bytes))
+	if (mutator.Below(COSTLY_DAMAGES_ODDS) == 0)
+		text = COSTLY_DAMAGES[mutator.Below(std::size(COSTLY_DAMAGES))](bytes, mutator);
+	else if (IsJpeg(bytes))
 		text = JPEG_DAMAGES[mutator.Below(std::size(JPEG_DAMAGES))](bytes, mutator);
 	else if (!PngParts(bytes).empty())
 		text = PNG_DAMAGES[mutator.Below(std::size(PNG_DAMAGES))](bytes, mutator);
@@ -573,19 +665,23 @@ std::vector<TSeedPicture> MadePngs()
 }
 
 /// Baseline and progressive JPEGs, in colour and grey, of the icon's size and of sides that are no multiple of
-/// a block.
+/// a block, progressive ones of ordinary encoders' scripts and arithmetic-coded ones.
 std::vector<TSeedPicture> MadeJpegs()
 {
 	const int sizes[][2] = {{32, 32}, {17, 9}, {64, 48}};
 	std::vector<TSeedPicture> seeds;
-	for (const auto& size : sizes)
+	for (const auto& size : sizes) {
+		const std::string name = "JPEG " + std::to_string(size[0]) + "x" + std::to_string(size[1]);
 		for (int variant = 0; variant < 4; ++variant) {
 			const bool progressive = variant & 1;
 			const bool grey = variant & 2;
-			const std::string name = "JPEG " + std::to_string(size[0]) + "x" + std::to_string(size[1])
-				+ (progressive ? " progressive" : " baseline") + (grey ? " grey" : "");
-			seeds.push_back({name, JpegBytes(size[0], size[1], unsigned(seeds.size()), progressive, grey), true});
+			seeds.push_back({name + (progressive ? " progressive" : " baseline") + (grey ? " grey" : ""),
+				JpegBytes(size[0], size[1], unsigned(seeds.size()), progressive, grey), true});
 		}
+		seeds.push_back({name + " of libjpeg's progression", OrdinaryProgressiveJpeg(size[0], size[1], 0), true});
+		seeds.push_back({name + " of an optimised progression", OrdinaryProgressiveJpeg(size[0], size[1], 1), true});
+		seeds.push_back({name + " arithmetic-coded", ArithmeticJpeg(size[0], size[1], false), true});
+	}
 	return seeds;
 }
 
@@ -597,11 +693,32 @@ std::vector<TSeedPicture> MadePictures()
 	return seeds;
 }
 
+/// Pictures whose few bytes ask for much: an interlaced PNG of the largest sides in 41 bytes, a map taller than a
+/// texture holds over a few hundred rows, a progressive JPEG of the most scans a script holds and an arithmetic-coded
+/// JPEG whose scan codes none of its blocks. Any use may refuse them. They take half a second to make.
+std::vector<TSeedPicture> CostlySeeds()
+{
+	std::string tall = ZeroPng(16383, 256);
+	ChangeSides(tall, [](std::size_t side, std::uint32_t old) { return side == 0 ? old : 32771; }, true);
+	return {
+		{"an interlaced PNG that claims 16383 x 16383 in 41 bytes", PngCutInPixels(ZeroPng(16383, 16383, true), 0),
+			false},
+		{"a PNG that claims 16383 x 32771 over 256 rows", tall, false},
+		{"a 1024 x 512 progressive JPEG of 2082 scans", ManyScanJpeg(1024, 512, 2082), false},
+		{"an arithmetic-coded JPEG that claims 4096 x 2048 over an empty scan", ArithmeticJpeg(4096, 2048, true),
+			false},
+	};
+}
+
+/// The damaged pictures of the tests, and progressive JPEGs of more scans than encoders write.
 std::vector<TSeedPicture> DamagedSeeds()
 {
 	std::vector<TSeedPicture> seeds;
 	for (TDamagedPicture& picture : DamagedPictures())
 		seeds.push_back({picture.what, std::move(picture.bytes), false});
+	seeds.push_back({"a grey progressive JPEG of 200 scans", ManyScanJpeg(64, 48, 200, true), false});
+	seeds.push_back({"a progressive JPEG of 500 scans", ManyScanJpeg(64, 48, 500), false});
+	seeds.push_back({"a progressive JPEG of 900 scans", ManyScanJpeg(64, 48, 900), false});
 	return seeds;
 }
 
@@ -650,21 +767,62 @@ std::string JudgeRefusals(const std::vector<TPictureLoad>& loads, bool valid, bo
 	return "";
 }
 
-std::string Judge(const std::vector<TPictureLoad>& loads, const std::string& bytes, bool valid,
-	const std::string& printed)
+/// The value rounded to a whole number, as text.
+std::string Whole(double value)
 {
-	if (!printed.empty())
+	return std::to_string(std::lround(value));
+}
+
+/// A fault of the round's cost: more CPU or memory than a valid picture of the header's sides and the file's size
+/// costs, COST_FACTOR times the CPU its pixels and its bytes take beside the round's own allowance, COST_FACTOR times
+/// the bytes of its texture beside the memory allowance. No way decodes a picture past the sides a surface holds:
+/// larger sides count as those, none as none.
+std::string JudgeCost(const TRoundCost& cost, const TPictureCosts& costs, std::size_t fileBytes, bool known,
+	std::uint32_t width, std::uint32_t height)
+{
+	const int widest = int(std::min(width, std::uint32_t(SURFACE_PICTURE_LIMITS.widest)));
+	const int tallest = int(std::min(height, std::uint32_t(SURFACE_PICTURE_LIMITS.tallest)));
+	const double cpuMs =
+		costs.roundCpuMs + COST_FACTOR * (costs.pixelCpuMs * widest * tallest + costs.byteCpuMs * fileBytes);
+	const double bytes = MEMORY_ALLOWANCE_BYTES + COST_FACTOR * double(TextureBytes(widest, tallest));
+	const std::string sides = known ? " for " + SidesText(width, height) : " for a file whose header gives no sides";
+	if (cost.cpuMs > cpuMs)
+		return "the round took " + Whole(cost.cpuMs) + " ms of CPU against a budget of " + Whole(cpuMs) + " ms" + sides;
+	if (cost.bytes > bytes)
+		return "the round's peak resident memory rose by " + Whole(cost.bytes / 1e6) + " MB against a budget of "
+			+ Whole(bytes / 1e6) + " MB" + sides;
+	return "";
+}
+
+std::string Judge(const TPictureRound& loaded, const std::string& bytes, bool valid, const TPictureCosts& costs)
+{
+	if (!loaded.printed.empty())
 		return "the loads printed to the standard error: "
-			+ printed.substr(0, std::min(QUOTED_BYTES, printed.find_last_not_of('\n') + 1));
+			+ loaded.printed.substr(0, std::min(QUOTED_BYTES, loaded.printed.find_last_not_of('\n') + 1));
 	std::uint32_t width = 0;
 	std::uint32_t height = 0;
 	const bool known = HeaderSides(bytes, width, height);
-	for (const TPictureLoad& load : loads) {
+	for (const TPictureLoad& load : loaded.loads) {
 		const std::string fault = JudgeLoad(load, known, width, height);
 		if (!fault.empty())
 			return fault;
 	}
-	return JudgeRefusals(loads, valid, known, width, height);
+	const std::string refused = JudgeRefusals(loaded.loads, valid, known, width, height);
+	return refused.empty() ? JudgeCost(loaded.cost, costs, bytes.size(), known, width, height) : refused;
+}
+
+/// Runs the step and counts what it cost the process: its CPU time, and how far its peak resident memory rose above
+/// what was resident before it (none where the kernel cannot start the peak afresh).
+TRoundCost Measure(const std::function<void()>& step)
+{
+	const bool peakAfresh = ResetPeakMemory();
+	const long residentKb = StatusKilobytes("VmRSS");
+	const double startMs = ProcessCpuMilliseconds();
+	step();
+	TRoundCost cost;
+	cost.cpuMs = ProcessCpuMilliseconds() - startMs;
+	cost.bytes = peakAfresh ? 1024.0 * std::max(0L, StatusKilobytes("VmHWM") - residentKb) : 0;
+	return cost;
 }
 }
 
@@ -679,10 +837,52 @@ TPictureFuzz::~TPictureFuzz() = default;
 
 const TSeedPicture& TPictureFuzz::PickSeed(TMutator& mutator) const
 {
-	// Two rounds in five take a picture of the sample, two a picture made, one a damaged picture.
+	// One round in COSTLY_ROUNDS takes a costly picture; of the others, two in five take a picture of the sample, two
+	// a picture made, one a damaged picture.
+	const bool costly = mutator.Below(COSTLY_ROUNDS) == 0;
 	const std::size_t kind = mutator.Below(5);
-	const std::vector<TSeedPicture>& seeds = kind < 2 ? m_Samples : kind < 4 ? m_Made : m_Damaged;
+	const std::vector<TSeedPicture>& seeds = costly ? m_Costly : kind < 2 ? m_Samples : kind < 4 ? m_Made : m_Damaged;
 	return seeds[mutator.Below(seeds.size())];
+}
+
+void TPictureFuzz::Prepare()
+{
+	if (!m_Costly.empty())
+		return;
+	m_Costly = CostlySeeds();
+	m_Costs = Calibrate();
+}
+
+TPictureCosts TPictureFuzz::Calibrate()
+{
+	const auto roundMs = [this](const std::string& bytes) {
+		// A store of its own for each, so that the script picture is decoded every time.
+		m_Scripts.reset(new TMorvalethImage);
+		return LoadRound(bytes, m_Folder + "/calibration.png").cost.cpuMs;
+	};
+	const auto bestMs = [&](const std::string& bytes) {
+		double best = roundMs(bytes);
+		for (int run = 1; run < CALIBRATION_ROUNDS; ++run)
+			best = std::min(best, roundMs(bytes));
+		return best;
+	};
+	std::vector<double> smallMs;
+	for (const TSeedPicture& seed : m_Made)
+		smallMs.push_back(roundMs(seed.bytes));
+	std::nth_element(smallMs.begin(), smallMs.begin() + smallMs.size() / 2, smallMs.end());
+	const std::string padded = PngWithChunksBeforePixels(PlainPng(1, 1, 0), MOST_BEFORE_PIXELS - OWN_HEAD_BYTES);
+	const std::string baseline = JpegBytes(CALIBRATION_SIDE, CALIBRATION_SIDE);
+	TPictureCosts costs;
+	costs.pixelCpuMs = bestMs(baseline) / (double(CALIBRATION_SIDE) * CALIBRATION_SIDE);
+	costs.byteCpuMs = bestMs(padded) / double(padded.size());
+	costs.roundCpuMs = std::max(LEAST_ROUND_ALLOWANCE_MS, ROUND_ALLOWANCE_FACTOR * smallMs[smallMs.size() / 2]);
+	m_Scripts.reset();
+	std::printf("picture rounds: a valid picture costs %.1f ns of CPU a pixel (a baseline JPEG, every way), %.2f ns a "
+				"byte (%zu MiB before its pixels), a small one %.2f ms; a round's budget is %.0f times that for its "
+				"header's sides and its bytes and %.0f ms, and %.0f times its texture and %.0f MB\n",
+		costs.pixelCpuMs * 1e6, costs.byteCpuMs * 1e6, MOST_BEFORE_PIXELS / MEBIBYTE, smallMs[smallMs.size() / 2],
+		COST_FACTOR, costs.roundCpuMs, COST_FACTOR, MEMORY_ALLOWANCE_BYTES / 1e6);
+	return costs;
 }
 
 void TPictureFuzz::RenewScriptStore(long round)
@@ -696,6 +896,25 @@ void TPictureFuzz::RenewScriptStore(long round)
 int TPictureFuzz::LogLines() const
 {
 	return CountLines(ReadFile(m_LogPath), "");
+}
+
+TPictureRound TPictureFuzz::LoadRound(const std::string& bytes, const std::string& scriptPath) const
+{
+	WriteFile(m_Path, bytes);
+	// Every round gives the script picture a name of its own: a name the store has met gives its picture unread.
+	fs::remove(scriptPath);
+	fs::create_hard_link(m_Path, scriptPath);
+	const int level = g_Logger.GetLevel();
+	g_Logger.SetLevel(3);
+	TPictureRound loaded;
+	{
+		const TCapturedStderr taken(m_Folder + "/stderr.txt");
+		loaded.cost = Measure([&] { loaded.loads = LoadEverywhere(scriptPath); });
+		loaded.printed = taken.Text();
+	}
+	g_Logger.SetLevel(level);
+	fs::remove(scriptPath);
+	return loaded;
 }
 
 std::vector<TPictureLoad> TPictureFuzz::LoadEverywhere(const std::string& scriptPath) const
@@ -716,31 +935,21 @@ std::vector<TPictureLoad> TPictureFuzz::LoadEverywhere(const std::string& script
 
 void TPictureFuzz::Run(std::mt19937& random, long round, TFuzzRound& result)
 {
+	Prepare();
 	TMutator mutator(random(), {});
 	const TSeedPicture& seed = PickSeed(mutator);
 	std::string bytes = seed.bytes;
 	result.input = seed.name;
-	if (mutator.Below(UNDAMAGED_ROUNDS) != 0)
+	const bool damaged = mutator.Below(UNDAMAGED_ROUNDS) != 0;
+	if (damaged)
 		result.input += ": " + Damage(bytes, mutator);
-	WriteFile(m_Path, bytes);
+	else if (seed.valid && mutator.Below(PADDED_ROUNDS) == 0)
+		result.input += ": "
+			+ PadBeforePixels(bytes, HEAD_BYTES + mutator.Below(MOST_BEFORE_PIXELS - OWN_HEAD_BYTES - HEAD_BYTES));
 	RenewScriptStore(round);
-	// Every round gives the script picture a name of its own: a name the store has met gives its picture unread.
-	const std::string scriptPath = m_Folder + "/script" + std::to_string(round) + ".png";
-	fs::remove(scriptPath);
-	fs::create_hard_link(m_Path, scriptPath);
-	const int level = g_Logger.GetLevel();
-	g_Logger.SetLevel(3);
-	std::vector<TPictureLoad> loads;
-	std::string printed;
-	{
-		const TCapturedStderr taken(m_Folder + "/stderr.txt");
-		loads = LoadEverywhere(scriptPath);
-		printed = taken.Text();
-	}
-	g_Logger.SetLevel(level);
-	fs::remove(scriptPath);
-	result.accepted = FirstTaken(loads) != nullptr;
-	result.fault = Judge(loads, bytes, seed.valid && bytes == seed.bytes, printed);
+	const TPictureRound loaded = LoadRound(bytes, m_Folder + "/script" + std::to_string(round) + ".png");
+	result.accepted = FirstTaken(loaded.loads) != nullptr;
+	result.fault = Judge(loaded, bytes, seed.valid && (!damaged || bytes == seed.bytes), m_Costs);
 	if (!result.fault.empty() && m_ScriptsSince != round)
 		result.fault += " (the store of script pictures holds those of the rounds from " + std::to_string(m_ScriptsSince)
 			+ ": replay with --first " + std::to_string(m_ScriptsSince) + ")";
