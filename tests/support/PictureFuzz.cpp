@@ -780,8 +780,8 @@ std::string Whole(double value)
 std::string JudgeCost(const TRoundCost& cost, const TPictureCosts& costs, std::size_t fileBytes, bool known,
 	std::uint32_t width, std::uint32_t height)
 {
-	const int widest = int(std::min(width, std::uint32_t(SURFACE_PICTURE_LIMITS.widest)));
-	const int tallest = int(std::min(height, std::uint32_t(SURFACE_PICTURE_LIMITS.tallest)));
+	const int widest = int(std::min(width, std::uint32_t(PICTURE_LIMITS.widest)));
+	const int tallest = int(std::min(height, std::uint32_t(PICTURE_LIMITS.tallest)));
 	const double cpuMs =
 		costs.roundCpuMs + COST_FACTOR * (costs.pixelCpuMs * widest * tallest + costs.byteCpuMs * fileBytes);
 	const double bytes = MEMORY_ALLOWANCE_BYTES + COST_FACTOR * double(TextureBytes(widest, tallest));
