@@ -248,7 +248,10 @@ bool TPictureFile::ReadHeadToSides(TPictureFormat format, std::uint32_t& width, 
 		const TSidesFound found = Sides(format, m_Head, width, height);
 		if (found != TSidesFound::FURTHER || m_Whole || m_Head.size() >= PreludeBytes)
 			return found == TSidesFound::FOUND;
-		if (!ReadHead(std::min(PreludeBytes, std::max(HeadBytes, 2 * m_Head.size()))))
+		// The head doubles, each time in room made for it at once rather than grown and copied as it is read.
+		const std::size_t limit = std::min(PreludeBytes, std::max(HeadBytes, 2 * m_Head.size()));
+		m_Head.reserve(limit);
+		if (!ReadHead(limit))
 			return false;
 	}
 }

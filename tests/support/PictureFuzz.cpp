@@ -870,15 +870,19 @@ TPictureCosts TPictureFuzz::Calibrate()
 	for (const TSeedPicture& seed : m_Made)
 		smallMs.push_back(roundMs(seed.bytes));
 	std::nth_element(smallMs.begin(), smallMs.begin() + smallMs.size() / 2, smallMs.end());
-	const std::string padded = PngWithChunksBeforePixels(PlainPng(1, 1, 0), MOST_BEFORE_PIXELS - OWN_HEAD_BYTES);
+	// What a byte before the pixels costs differs by kind: a JPEG's segments are held until its frame header.
+	const std::size_t before = MOST_BEFORE_PIXELS - OWN_HEAD_BYTES;
+	const std::string paddedPng = PngWithChunksBeforePixels(PlainPng(1, 1, 0), before);
+	const std::string paddedJpeg = JpegWithSegmentsBeforeFrame(JpegBytes(8, 8), before);
 	const std::string baseline = JpegBytes(CALIBRATION_SIDE, CALIBRATION_SIDE);
 	TPictureCosts costs;
 	costs.pixelCpuMs = bestMs(baseline) / (double(CALIBRATION_SIDE) * CALIBRATION_SIDE);
-	costs.byteCpuMs = bestMs(padded) / double(padded.size());
+	costs.byteCpuMs =
+		std::max(bestMs(paddedPng) / double(paddedPng.size()), bestMs(paddedJpeg) / double(paddedJpeg.size()));
 	costs.roundCpuMs = std::max(LEAST_ROUND_ALLOWANCE_MS, ROUND_ALLOWANCE_FACTOR * smallMs[smallMs.size() / 2]);
 	m_Scripts.reset();
 	std::printf("picture rounds: a valid picture costs %.1f ns of CPU a pixel (a baseline JPEG, every way), %.2f ns a "
-				"byte (%zu MiB before its pixels), a small one %.2f ms; a round's budget is %.0f times that for its "
+				"byte (%zu MiB before its pixels, the costlier kind), a small one %.2f ms; a round's budget is %.0f times that for its "
 				"header's sides and its bytes and %.0f ms, and %.0f times its texture and %.0f MB\n",
 		costs.pixelCpuMs * 1e6, costs.byteCpuMs * 1e6, MOST_BEFORE_PIXELS / MEBIBYTE, smallMs[smallMs.size() / 2],
 		COST_FACTOR, costs.roundCpuMs, COST_FACTOR, MEMORY_ALLOWANCE_BYTES / 1e6);
