@@ -6,7 +6,6 @@
 #include "media/PictureImage.h"
 #include "media/PictureTexture.h"
 #include "media/PowerMapImage.h"
-#include "platform/Memory.h"
 
 #include <GL/gl.h>
 #include <guichan/color.hpp>
@@ -39,10 +38,8 @@ const std::uint64_t NameEntryBytes = 128;
 const TPackedColor PowerMapCornerColor = 0xFF000000;
 // A packed colour's alpha: the maps are opaque, whatever their pictures' alpha.
 const TPackedColor AlphaMask = 0xFF000000;
-// The field map is cut into tiles a band of rows at a time, and the power map's working pixels become its texture
-// a band at a time, each band at most this large.
+// The field map is cut into tiles a band of rows at a time, each band at most this large.
 const std::size_t FieldMapBandBytes = std::size_t(1) << 20;
-const std::size_t PowerMapBandBytes = std::size_t(1) << 20;
 
 const char* const CommandImageFiles[COMMAND_COUNT] = {
 	"command_wait.png", "command_move.png", "command_attack.png", "command_magic.png", "command_special.png",
@@ -142,8 +139,7 @@ bool UploadImage(gcn::Image& image)
 TMorvalethImage::TMorvalethImage()
 	: m_FieldMapTilesPerRow(0), m_FieldMapWidth(0), m_FieldMapHeight(0), m_MyImageNameBytes(0),
 	  m_MyImageTextureBytes(0), m_MapChipImage(nullptr), m_MapObjImage(nullptr), m_MapChipsPerRow(0), m_MapObjsPerRow(0), m_CommandImages(),
-	  m_StatusChips(), m_PowerMapImage(nullptr), m_PowerMapWidth(0),
-	  m_PowerMapHeight(0), m_PowerMapBoundaryColor(0), m_PowerMapPixelsGivenUp(true)
+	  m_StatusChips(), m_PowerMapImage(nullptr), m_PowerMapBoundaryColor(0)
 {
 }
 
@@ -515,16 +511,18 @@ void TMorvalethImage::GetMyImageSize(int image, int& width, int& height) const
 
 bool TMorvalethImage::LoadPowerMap(const std::string& path)
 {
-	m_PowerMapPicture = TPicturePixels();
+	m_PowerMapFile.clear();
+	// The picture is decoded whole once, so that a damaged one is refused now, and its file's bytes are kept.
 	TPictureFile file;
-	if (!file.Open(path, TextureLimits()) || !file.Decode(m_PowerMapPicture)) {
+	std::string bytes;
+	bool keyed = false;
+	file.KeepReadBytes(bytes);
+	if (!file.Open(path, TextureLimits())
+		|| !file.DecodeRows([](int, const std::uint32_t*) { return true; }, keyed)) {
 		LOG_ERROR("failed to load %s", path);
 		return false;
 	}
-	TPackedColor* const pixels = m_PowerMapPicture.words.get();
-	std::for_each(pixels, pixels + std::size_t(file.Width()) * file.Height(), [](TPackedColor& pixel) {
-		pixel |= AlphaMask;
-	});
+	m_PowerMapFile.swap(bytes);
 	return true;
 }
 
@@ -533,44 +531,28 @@ void TMorvalethImage::InitPowerMap()
 	DeleteTexture(m_PowerMapImage);
 	m_PowerMapImage = nullptr;
 	// Nothing of an earlier map may show through when the picture cannot be read.
-	std::vector<TPackedColor>().swap(m_PowerMapPixels);
-	m_PowerMapFills.clear();
-	m_PowerMapWidth = m_PowerMapPicture.words ? m_PowerMapPicture.width : 0;
-	m_PowerMapHeight = m_PowerMapPicture.words ? m_PowerMapPicture.height : 0;
-	m_PowerMapPixelsGivenUp = true;
-	if (!PaintPowerMapPixels())
+	m_PowerMapPixels = TPicturePixels();
+	TPictureFile picture;
+	if (m_PowerMapFile.empty() || !picture.OpenBytes(m_PowerMapFile, PICTURE_LIMITS)
+		|| !picture.Decode(m_PowerMapPixels)) {
 		LOG_ERROR("power map is not loaded");
-}
-
-bool TMorvalethImage::PaintPowerMapPixels()
-{
-	if (m_PowerMapWidth == 0)
-		return false;
-	if (!m_PowerMapPixelsGivenUp)
-		return true;
-	const TPackedColor* const picture = m_PowerMapPicture.words.get();
-	m_PowerMapPixels.assign(picture, picture + std::size_t(m_PowerMapWidth) * m_PowerMapHeight);
-	m_PowerMapBoundaryColor = m_PowerMapPixels[0];
-	m_PowerMapPixels[0] = PowerMapCornerColor;
-	m_PowerMapPixelsGivenUp = false;
-	for (const std::pair<TPackedColor, std::vector<point_t>>& fill : m_PowerMapFills)
-		FillPowerMap(fill.first, fill.second);
-	return true;
+		return;
+	}
+	TPackedColor* const pixels = m_PowerMapPixels.words.get();
+	std::for_each(pixels, pixels + std::size_t(m_PowerMapPixels.width) * m_PowerMapPixels.height,
+		[](TPackedColor& pixel) { pixel |= AlphaMask; });
+	m_PowerMapBoundaryColor = pixels[0];
+	pixels[0] = PowerMapCornerColor;
 }
 
 void TMorvalethImage::PaintPowerMap(TPackedColor color, const std::vector<point_t>& seeds)
 {
-	m_PowerMapFills.emplace_back(color, seeds);
-	if (PaintPowerMapPixels())
-		FillPowerMap(color, seeds);
-}
-
-void TMorvalethImage::FillPowerMap(TPackedColor color, const std::vector<point_t>& seeds)
-{
+	const TPicturePixels& map = m_PowerMapPixels;
+	if (!map.words)
+		return;
 	for (const point_t& seed : seeds)
-		if (seed.x >= 0 && seed.x < m_PowerMapWidth && seed.y >= 0 && seed.y < m_PowerMapHeight)
-			FloodFill(m_PowerMapPixels.data(), m_PowerMapWidth, m_PowerMapHeight, seed.x, seed.y, color,
-				m_PowerMapBoundaryColor);
+		if (seed.x >= 0 && seed.x < map.width && seed.y >= 0 && seed.y < map.height)
+			FloodFill(map.words.get(), map.width, map.height, seed.x, seed.y, color, m_PowerMapBoundaryColor);
 }
 
 gcn::Image* TMorvalethImage::GetPowerMap()
@@ -578,24 +560,16 @@ gcn::Image* TMorvalethImage::GetPowerMap()
 	// An image asked for twice without a reset replaces the first, which would otherwise leak.
 	DeleteTexture(m_PowerMapImage);
 	m_PowerMapImage = nullptr;
-	if (!PaintPowerMapPixels())
+	const TPicturePixels& map = m_PowerMapPixels;
+	if (!map.words)
 		return nullptr;
 	std::string error;
-	gcn::OpenGLImage* image =
-		NewColourTexture(m_PowerMapWidth, m_PowerMapHeight, m_PowerMapWidth, m_PowerMapHeight, error);
+	gcn::OpenGLImage* image = NewColourTexture(map.width, map.height, map.width, map.height, error);
 	if (!image) {
 		LOG_ERROR("failed to create gcn::OpenGLImage exception=%s", error);
 		return nullptr;
 	}
-	// The working pixels are given up as they become the texture, so that the map is not held twice beside it.
-	const int bandRows = std::max(1, int(PowerMapBandBytes / (4 * std::size_t(m_PowerMapWidth))));
-	for (int top = 0; top < m_PowerMapHeight; top += bandRows) {
-		const int rows = std::min(bandRows, m_PowerMapHeight - top);
-		TPackedColor* const band = &m_PowerMapPixels[std::size_t(top) * m_PowerMapWidth];
-		FillTexture(*image, 0, top, m_PowerMapWidth, rows, band, m_PowerMapWidth);
-		ReleaseMemoryPages(band, std::size_t(rows) * m_PowerMapWidth * sizeof *band);
-	}
-	m_PowerMapPixelsGivenUp = true;
+	FillTexture(*image, 0, 0, map.width, map.height, map.words.get(), map.width);
 	m_PowerMapImage = image;
 	return m_PowerMapImage;
 }

@@ -124,7 +124,6 @@ public:
 	/// Flood-fills the working pixels with the colour from every seed inside the map.
 	void PaintPowerMap(TPackedColor color, const std::vector<point_t>& seeds);
 	/// A new image of the working pixels, owned by the store until the next InitPowerMap or GetPowerMap; or null.
-	/// The working pixels are given up a band at a time as they become its texture, and painted anew when needed.
 	gcn::Image* GetPowerMap();
 	/// Cuts a picture into field-map tiles as its rows are decoded; false, with no tiles, when it cannot be loaded.
 	bool LoadFieldMapImage(const std::string& path);
@@ -168,11 +167,6 @@ private:
 	/// Draws cell number of a sheet, reporting a missing sheet or a cell beyond it with the given texts.
 	void DrawSheetCell(gcn::Graphics* graphics, int x, int y, const gcn::Image* sheet, int cellsPerRow, int cell,
 		const char* nullText, const char* rangeText) const;
-	/// Makes the working pixels the picture with every fill since InitPowerMap painted on it, when they were given
-	/// up; false without a picture.
-	bool PaintPowerMapPixels();
-	/// Flood-fills the working pixels with the colour from every seed inside the map.
-	void FillPowerMap(TPackedColor color, const std::vector<point_t>& seeds);
 	/// Deletes the tiles, empties their list.
 	void RemoveFieldMapTiles();
 	/// Decodes the picture into tiles of the layout, a band of rows at a time; false when it is damaged or a tile
@@ -217,22 +211,15 @@ private:
 	gcn::Image* m_CommandImages[COMMAND_COUNT];
 	/// Status chips by STATUS_CHIP_*.
 	gcn::Image* m_StatusChips[STATUS_CHIP_COUNT];
-	/// The power-map picture as loaded, opaque.
-	TPicturePixels m_PowerMapPicture;
+	/// The power-map picture's file, as far as its decoding read it: the working pixels are decoded from it afresh
+	/// at every reset, so that the picture is not held decoded beside them and the map's texture.
+	std::string m_PowerMapFile;
 	/// The last image built from the power map (owned on its own).
 	gcn::Image* m_PowerMapImage;
-	/// Working pixels, row by row, m_PowerMapWidth x m_PowerMapHeight: the picture with the fills painted on it.
-	std::vector<TPackedColor> m_PowerMapPixels;
-	/// Width of the working pixels.
-	int m_PowerMapWidth;
-	/// Height of the working pixels.
-	int m_PowerMapHeight;
+	/// Working pixels, opaque: the picture with the fills since the last reset painted on it; none without a picture.
+	TPicturePixels m_PowerMapPixels;
 	/// Colour of the border lines: the picture's top-left pixel.
 	TPackedColor m_PowerMapBoundaryColor;
-	/// The fills since InitPowerMap, in their order, with which the working pixels are painted anew.
-	std::vector<std::pair<TPackedColor, std::vector<point_t>>> m_PowerMapFills;
-	/// The working pixels were given up to the last image made of them.
-	bool m_PowerMapPixelsGivenUp;
 	/// Every image the store loaded or rendered, except the power-map image.
 	std::vector<gcn::Image*> m_OwnedImages;
 };

@@ -208,7 +208,7 @@ std::uint64_t TextureBytes(int width, int height)
 
 TPictureFile::TPictureFile()
 	: m_File(nullptr), m_Offset(0), m_FileBytes(0), m_Bound(0), m_Whole(false), m_Hashed(false), m_Hash(),
-	  m_Format(TPictureFormat::NONE), m_Width(0), m_Height(0)
+	  m_Kept(nullptr), m_Format(TPictureFormat::NONE), m_Width(0), m_Height(0)
 {
 }
 
@@ -221,8 +221,19 @@ TPictureFile::~TPictureFile()
 bool TPictureFile::Open(const std::string& path, const TPictureLimits& limits, bool hashed)
 {
 	m_File = OpenRegularFile(path);
-	if (!m_File || !ReadHead(KindBytes))
-		return false;
+	return m_File && ReadHead(KindBytes) && JudgeHead(limits, hashed);
+}
+
+bool TPictureFile::OpenBytes(std::string bytes, const TPictureLimits& limits)
+{
+	m_Head = std::move(bytes);
+	m_FileBytes = m_Head.size();
+	m_Whole = true;
+	return JudgeHead(limits, false);
+}
+
+bool TPictureFile::JudgeHead(const TPictureLimits& limits, bool hashed)
+{
 	const TPictureFormat format = FormatOf(m_Head);
 	std::uint32_t width = 0;
 	std::uint32_t height = 0;
@@ -292,6 +303,8 @@ std::size_t TPictureFile::Read(std::uint8_t* to, std::size_t count)
 	// A file longer than its head is known by the bytes its decoding reads, as it reads them.
 	if (m_Hashed && !m_Whole)
 		sha256_update(&m_Hash, copied, to);
+	if (m_Kept)
+		m_Kept->append(reinterpret_cast<const char*>(to), copied);
 	m_Offset += copied;
 	return copied;
 }

@@ -108,6 +108,11 @@ public:
 	/// JPEG's head runs on to its frame header, past up to 16 MiB of segments before it. With hashed, the bytes a
 	/// decoding reads are hashed for Digest, and the head runs as far as a usual picture's file.
 	bool Open(const std::string& path, const TPictureLimits& limits, bool hashed = false);
+	/// Opens a picture whose file's bytes are held in memory, whole; false as Open gives it.
+	bool OpenBytes(std::string bytes, const TPictureLimits& limits);
+	/// Has the bytes the decoding reads added to kept as it reads them: a decoding of those bytes alone reads the
+	/// same and gives the same picture.
+	void KeepReadBytes(std::string& kept) { m_Kept = &kept; }
 	TPictureFormat Format() const { return m_Format; }
 	int Width() const { return m_Width; }
 	int Height() const { return m_Height; }
@@ -129,6 +134,9 @@ public:
 	std::size_t Read(std::uint8_t* to, std::size_t count) override;
 
 private:
+	/// Judges the head read: the picture's kind, and its sides against the limits, read on where they lie further;
+	/// false when the file holds no picture taken.
+	bool JudgeHead(const TPictureLimits& limits, bool hashed);
 	/// Reads on from the file up to limit bytes in all into the head; false when reading failed.
 	bool ReadHead(std::size_t limit);
 	/// Reads the head on until it holds the picture's sides, or as far as a file may carry before its pixels; false
@@ -150,6 +158,8 @@ private:
 	bool m_Whole;
 	bool m_Hashed;
 	sha256_ctx m_Hash;
+	/// Where the bytes the decoding reads are kept; null when they are not.
+	std::string* m_Kept;
 	TPictureFormat m_Format;
 	int m_Width;
 	int m_Height;

@@ -243,9 +243,9 @@ TEST_F(PictureFile, EveryWayTakesPicturesAndRefusesDamagedFilesQuietly)
 }
 
 // A valid picture is held once on its way: a picture made a texture is decoded into the pixels of its texture, the
-// power map keeps its picture and its painted copy, and the field map holds no more than a band of rows on their way
-// to its tiles, or an interlaced picture's rows as they wait for their last pass. (Without a window OpenGL holds
-// nothing here.)
+// power map into its painted copy beside its file's bytes, and the field map holds no more than a band of rows on
+// their way to its tiles, or an interlaced picture's rows as they wait for their last pass. (Without a window OpenGL
+// holds nothing here.)
 TEST_F(PictureFile, AValidPictureIsHeldOnceOnItsWay)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -256,7 +256,7 @@ TEST_F(PictureFile, AValidPictureIsHeldOnceOnItsWay)
 	const std::map<std::string, std::pair<double, double>> mostPlainAndInterlaced = {
 		{"the script picture", {1, 1}},
 		{"the scenario picture", {1, 1}},
-		{"the power map", {2, 2}},
+		{"the power map", {1, 1}},
 		{"the field map", {0, 1}},
 		{"the skin", {1, 1}},
 	};
