@@ -512,13 +512,14 @@ void TMorvalethImage::GetMyImageSize(int image, int& width, int& height) const
 bool TMorvalethImage::LoadPowerMap(const std::string& path)
 {
 	m_PowerMapFile.clear();
-	// The picture is decoded whole once, so that a damaged one is refused now, and its file's bytes are kept.
+	// The picture is decoded whole once, so that a damaged one is refused now, and its file's bytes are kept. Its
+	// pixels are let go at once, as one block: an interlaced picture's rows held one by one would stay with the
+	// process.
 	TPictureFile file;
 	std::string bytes;
-	bool keyed = false;
+	TPicturePixels pixels;
 	file.KeepReadBytes(bytes);
-	if (!file.Open(path, TextureLimits())
-		|| !file.DecodeRows([](int, const std::uint32_t*) { return true; }, keyed)) {
+	if (!file.Open(path, TextureLimits()) || !file.Decode(pixels)) {
 		LOG_ERROR("failed to load %s", path);
 		return false;
 	}
